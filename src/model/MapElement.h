@@ -1,0 +1,47 @@
+// The level model: plain records for everything the file stores, and six
+// geometric kinds that add editor-only state (layer, selection, points and
+// direct links). Links are non-owning pointers into the owning Level's lists;
+// stored index fields are only trusted right after decoding and right before
+// encoding. The model never talks to the UI and never touches files.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Types.h"
+
+namespace vask {
+
+class MapPoint;
+
+// Common base of points, lines, sides, polygons, objects and annotations.
+class MapElement {
+public:
+    explicit MapElement(ElementKind k);
+    MapElement(const MapElement&) = default;
+    MapElement& operator=(const MapElement&) = default;
+    virtual ~MapElement() = default;
+
+    int32_t layer;          // 0 none, 1..8; kept only in the side file
+    int32_t selected = 0;   // non-zero while selected
+    int32_t savedSelection = 0;
+    ElementKind kind;
+    // A point lists itself, a line its endpoints, a side its line's endpoints,
+    // a polygon its vertices, an object or annotation its private location.
+    std::vector<MapPoint*> points;
+
+    void SetLayer(int32_t l) { layer = l; }
+    void Select() { selected = 1; }
+    void Deselect() { selected = 0; }
+    bool IsSelected() const { return selected != 0; }
+    int VertexCount() const { return int(points.size()); }
+    int IndexOfPoint(const MapPoint* p) const;
+    // Integer mean of the points, truncating toward zero.
+    void Centroid(int32_t& x, int32_t& y) const;
+    void TakeSnapshot() { savedSelection = selected; }
+    void MergeSnapshot() { selected = (selected || savedSelection) ? 1 : 0; }
+    void ClearSnapshot() { savedSelection = 0; }
+    void SetVertexScratch(uint32_t value);
+};
+
+}  // namespace vask

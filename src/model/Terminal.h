@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vask {
+
+struct TerminalPage {
+    uint16_t flags = 0;
+    int16_t type = 0;
+    int16_t permutation = 0;
+    int16_t startIndex = 0;
+    int16_t length = 0;
+    int16_t maximumLineCount = 0;
+    std::vector<std::string> lines;  // editable text of the page
+};
+
+struct TerminalFontChange {
+    int16_t index = 0;  // byte position in the raw text
+    int16_t face = 0;
+    int16_t colour = 0;
+};
+
+namespace TerminalFlags {
+inline constexpr uint16_t Encrypted = 0x0001;
+}
+
+struct Terminal {
+    uint16_t totalLength = 0;
+    uint16_t flags = 0;
+    int16_t linesPerPage = 22;
+    int16_t pageCount = 0;
+    int16_t fontChangeCount = 0;
+    std::vector<TerminalPage> pages;
+    std::vector<TerminalFontChange> fontChanges;
+    std::vector<uint8_t> rawText;
+};
+
+}  // namespace vask
