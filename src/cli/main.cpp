@@ -1,10 +1,41 @@
 // vask-cli: the level tools of vask without the editor window.
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 
 #include "Version.h"
+#include "cli/CliCommand.h"
 #include "model/DefaultRecords.h"
+
+namespace vask::cli {
+
+namespace {
+std::map<std::string, CliCommand>& Registry() {
+    static std::map<std::string, CliCommand> commands;
+    return commands;
+}
+}  // namespace
+
+bool RegisterCommand(const CliCommand& command) {
+    Registry()[command.name] = command;
+    return true;
+}
+
+}  // namespace vask::cli
+
+namespace {
+
+void PrintUsage(FILE* out) {
+    std::fprintf(out, "Usage: vask-cli COMMAND [ARGUMENTS]\n\n");
+    std::fprintf(out, "Inspect, check and convert scenario files (.sce2) of vask.\n\n");
+    std::fprintf(out, "Options:\n  -h, --help     Show this help (COMMAND --help for a command).\n");
+    std::fprintf(out, "  -v, --version  Show the version.\n\nCommands:\n");
+    for (const auto& [name, cmd] : vask::cli::Registry()) std::fprintf(out, "  %-10s %s\n", name.c_str(), cmd.summary);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     vask::ResetDefaults();
@@ -12,17 +43,27 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("vask-cli");
     QCoreApplication::setApplicationVersion(VASK_VERSION);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Inspect, check and convert scenario files (.sce2) of vask.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument("command", "The command to run.");
-    parser.process(app);
-
-    if (parser.positionalArguments().isEmpty()) {
-        std::fputs(qPrintable(parser.helpText()), stderr);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty()) {
+        PrintUsage(stderr);
         return 2;
     }
-    std::fprintf(stderr, "vask-cli: unknown command '%s'\n", qPrintable(parser.positionalArguments().first()));
-    return 2;
+    const QString first = args.first();
+    if (first == "-h" || first == "--help" || first == "help") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (first == "-v" || first == "--version") {
+        std::printf("vask-cli %s\n", VASK_VERSION);
+        return 0;
+    }
+    auto& registry = vask::cli::Registry();
+    auto it = registry.find(first.toStdString());
+    if (it == registry.end()) {
+        std::fprintf(stderr, "vask-cli: unknown command '%s' (see vask-cli --help)\n", qPrintable(first));
+        return 2;
+    }
+    args.removeFirst();
+    return it->second.run(args);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+namespace vask::cli {
+
+// One subcommand of vask-cli. `run` gets the arguments after the command
+// name and returns the exit status (0 ok, 2 unreadable input or bad usage).
+struct CliCommand {
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& args);
+};
+
+// Commands register themselves from their own source file.
+bool RegisterCommand(const CliCommand& command);
+
+}  // namespace vask::cli
+
+#define VASK_CLI_COMMAND(ident, name, summary, fn) \
+    static const bool ident##_registered = ::vask::cli::RegisterCommand({name, summary, fn})
