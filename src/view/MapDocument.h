@@ -1,0 +1,40 @@
+// What the map view needs of its document. The application's document
+// (CVaskDoc) implements it, so the view never depends on the application
+// shell, and tests can hand a view a small document of their own.
+#pragma once
+
+#include <string>
+
+namespace vask {
+
+class Level;
+struct DirectoryEntry;
+
+class MapDocument {
+public:
+    virtual ~MapDocument() = default;
+
+    // The level shown, or nullptr when the scenario has no level.
+    virtual Level* CurrentLevel() = 0;
+    // Its position in the scenario, -1 when there is none.
+    virtual int CurrentLevelIndex() const = 0;
+    virtual int LevelCount() const = 0;
+    // The directory record of the current level (name, and whether the entry
+    // is a picture), or nullptr when there is no level.
+    virtual const DirectoryEntry* CurrentEntry() const = 0;
+    // Makes another level current and shows its name in the status bar.
+    // Indexes outside 0..LevelCount()-1 are ignored.
+    virtual void SetCurrentLevelIndex(int index) = 0;
+
+    virtual void SetModified(bool modified) = 0;
+    // Repaints every view of this document.
+    virtual void UpdateAllViews() = 0;
+
+    // Status bar: pane 1 the level name ("No Map" without a level), pane 3
+    // the cursor x and pane 5 the cursor y in map units.
+    virtual void ShowLevelName() = 0;
+    virtual void ShowStatusNumber(int pane, int value) = 0;
+    virtual void ShowStatusText(int pane, const std::string& text) = 0;
+};
+
+}  // namespace vask
