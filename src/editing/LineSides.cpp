@@ -1,0 +1,169 @@
+#include "editing/LineSides.h"
+
+#include <algorithm>
+
+#include "model/DefaultRecords.h"
+
+namespace vask {
+
+namespace {
+
+inline constexpr uint32_t kExtendsFromFloor = 0x40;
+inline constexpr uint32_t kExtendsFromCeiling = 0x80;
+
+int SlotCount(const MapPolygon& polygon) {
+    return std::min(int(polygon.points.size()), kMaxPolygonVertices);
+}
+
+// A side the author put something on: the game draws it even where the
+// geometry needs no wall, so it must survive a rebuild.
+bool CarriesContent(const MapSide& side) {
+    return side.HasTransparentTexture() || side.IsControlPanel();
+}
+
+// The flag bits one face's side contributes.
+uint16_t FaceFlags(const MapSide& side, const MapPolygon* across, bool closed) {
+    uint16_t f = 0;
+    if (side.type == SideFull || side.type == SideComposite || closed)
+        f |= LineFlags::Solid;
+    else
+        f |= LineFlags::Transparent;
+    if (across && across->type == PolygonPlatform)
+        f |= LineFlags::VariableElevation;
+    else if (side.type != SideHigh)
+        f |= LineFlags::Elevation;
+    if (side.HasTransparentTexture() && !closed) f |= LineFlags::HasTransparentSide;
+    return f;
+}
+
+// One face of the line: `own` is the polygon on this face, `across` the one on
+// the other face (may be absent), `sideLink` the line's side link of this face.
+void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* across, MapSide*& sideLink,
+                bool removeUnneeded) {
+    const bool solid = across == nullptr;
+    bool upper = own.ceilingHeight > line.lowestAdjacentCeiling;
+    bool lower = own.floorHeight < line.highestAdjacentFloor;
+    if (across && across->platform) {
+        const Platform& p = *across->platform;
+        if ((p.staticFlags & kExtendsFromCeiling) && p.minimumHeight < line.lowestAdjacentCeiling)
+            upper = true;
+        if ((p.staticFlags & kExtendsFromFloor) && p.maximumHeight > line.highestAdjacentFloor) lower = true;
+    }
+    const bool noWall = !solid && !upper && !lower;
+
+    if (noWall && removeUnneeded && !line.forceSolid) {
+        MapSide* s = sideLink;
+        if (!s) return;
+        if (!CarriesContent(*s)) {
+            for (int k = 0; k < SlotCount(own); ++k) {
+                if (own.sides[k] == s) {
+                    own.sides[k] = nullptr;
+                    if (s->polygon == &own) s->polygon = nullptr;
+                    break;
+                }
+            }
+            sideLink = nullptr;
+            int at = level.IndexOf(s);
+            if (at >= 0)
+                RemoveSideAt(level, at);
+            else
+                UnlinkSide(level, *s);
+            return;
+        }
+    }
+
+    if (!sideLink) {
+        auto created = NewFromDefault<MapSide>();
+        created->line = &line;
+        created->points.clear();
+        if (line.Start()) created->points.push_back(line.Start());
+        if (line.End()) created->points.push_back(line.End());
+        if (noWall && removeUnneeded) {
+            created->primary.texture = NO_TEXTURE;
+            created->secondary.texture = NO_TEXTURE;
+            created->transparent.texture = NO_TEXTURE;
+        }
+        created->polygon = &own;
+        MapSide* s = level.Add(std::move(created));
+        for (int k = 0; k < SlotCount(own); ++k)
+            if (own.lines[k] == &line) own.sides[k] = s;
+        sideLink = s;
+    }
+
+    if (solid)
+        sideLink->type = SideFull;
+    else if (upper && !lower)
+        sideLink->type = SideHigh;
+    else if (lower && !upper)
+        sideLink->type = SideLow;
+    else
+        sideLink->type = SideSplit;
+}
+
+}  // namespace
+
+uint16_t ComputeLineFlags(const MapLine& line) {
+    const uint16_t kept = line.flags & uint16_t(~kComputedLineFlags);
+    if (!line.cwSide && !line.ccwSide) return kept | LineFlags::Transparent;
+    const bool closed = line.highestAdjacentFloor == line.lowestAdjacentCeiling;
+    uint16_t f = 0;
+    if (line.cwSide) f |= FaceFlags(*line.cwSide, line.ccwPolygon, closed);
+    if (line.ccwSide) f |= FaceFlags(*line.ccwSide, line.cwPolygon, closed);
+    return kept | f;
+}
+
+void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded) {
+    MapPolygon* cw = line.cwPolygon;
+    MapPolygon* ccw = line.ccwPolygon;
+    if (!cw && !ccw) return;
+    LevelGuard::Scope hold(level.Guard());
+
+    if (cw && ccw) {
+        line.highestAdjacentFloor = std::max(cw->floorHeight, ccw->floorHeight);
+        line.lowestAdjacentCeiling = std::min(cw->ceilingHeight, ccw->ceilingHeight);
+    } else {
+        const MapPolygon* only = cw ? cw : ccw;
+        line.highestAdjacentFloor = only->floorHeight;
+        line.lowestAdjacentCeiling = only->ceilingHeight;
+    }
+
+    if (cw) UpdateFace(level, line, *cw, ccw, line.cwSide, removeUnneeded);
+    if (ccw) UpdateFace(level, line, *ccw, cw, line.ccwSide, removeUnneeded);
+
+    line.flags = ComputeLineFlags(line);
+    // A forced wall stays impassable in memory too, not only once stored.
+    if (line.forceSolid) line.flags |= LineFlags::Solid;
+}
+
+void UpdatePolygonSides(Level& level, MapPolygon& polygon, bool removeUnneeded) {
+    LevelGuard::Scope hold(level.Guard());
+    polygon.vertexCount = int16_t(polygon.points.size());
+    const int n = std::min(int(polygon.vertexCount), kMaxPolygonVertices);
+    for (int k = 0; k < n; ++k)
+        if (polygon.lines[k]) UpdateLineSides(level, *polygon.lines[k], removeUnneeded);
+}
+
+void UnlinkSide(Level& level, MapSide& side) {
+    for (auto& l : level.lines) {
+        if (l->cwSide == &side) l->cwSide = nullptr;
+        if (l->ccwSide == &side) l->ccwSide = nullptr;
+    }
+    for (auto& p : level.polygons)
+        for (auto& slot : p->sides)
+            if (slot == &side) slot = nullptr;
+    side.line = nullptr;
+    side.polygon = nullptr;
+}
+
+void RemoveSideAt(Level& level, int position) {
+    if (position < 0 || size_t(position) >= level.sides.size()) return;
+    LevelGuard::Scope hold(level.Guard());
+    MapSide& side = *level.sides[size_t(position)];
+    // A broken level may name the side from more places than its own line and
+    // polygon; all of them must let go before it is destroyed.
+    UnlinkSide(level, side);
+    level.moveSet.Drop();
+    level.sides.erase(level.sides.begin() + position);
+}
+
+}  // namespace vask
