@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vask {
@@ -14,6 +15,28 @@ struct TerminalPage {
     int16_t length = 0;
     int16_t maximumLineCount = 0;
     std::vector<std::string> lines;  // editable text of the page
+
+    // The page's text as one string, lines joined by CR LF; SetText splits
+    // it again at every CR LF, so the two are exact inverses.
+    std::string Text() const {
+        std::string t;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i) t += "\r\n";
+            t += lines[i];
+        }
+        return t;
+    }
+    void SetText(std::string_view text) {
+        lines.clear();
+        size_t from = 0;
+        for (;;) {
+            size_t at = text.find("\r\n", from);
+            if (at == std::string_view::npos) break;
+            lines.emplace_back(text.substr(from, at - from));
+            from = at + 2;
+        }
+        if (from < text.size() || !lines.empty()) lines.emplace_back(text.substr(from));
+    }
 };
 
 struct TerminalFontChange {

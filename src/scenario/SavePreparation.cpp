@@ -1,0 +1,343 @@
+#include "scenario/SavePreparation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "editing/LineSides.h"
+#include "scenario/ChunkLayouts.h"
+
+namespace vask {
+
+namespace {
+
+constexpr uint16_t kPointFlagsReset = 4;
+constexpr uint16_t kSideFlagsKnown = SideFlags::KnownMask;
+
+template <class List>
+void Index(std::unordered_map<const void*, int>& m, const List& list) {
+    m.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) m.emplace(list[i].get(), int(i));
+}
+
+int16_t Stored(int position) {
+    return layout::ClampToI16(position);
+}
+
+int SlotCount(const MapPolygon& p) {
+    return std::min(int(p.points.size()), kMaxPolygonVertices);
+}
+
+// The polygon on the other face of `line` from `own`, or none.
+const MapPolygon* Across(const MapLine& line, const MapPolygon* own) {
+    if (!own) return nullptr;
+    if (line.cwPolygon == own) return line.ccwPolygon;
+    if (line.ccwPolygon == own) return line.cwPolygon;
+    return nullptr;
+}
+
+// Number of whole records of the kept chunks with this tag.
+int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize) {
+    size_t n = 0;
+    for (const auto& c : level.keptChunks)
+        if (c.tag == tag) n += c.bytes.size() / recordSize;
+    return int(std::min<size_t>(n, size_t(INT16_MAX)));
+}
+
+// A sound index that names no record of the kept sound chunk becomes NONE.
+void ClearDanglingSound(int16_t& index, int count) {
+    if (index != NONE && (index < 0 || index >= count)) index = NONE;
+}
+
+}  // namespace
+
+SavePositions::SavePositions(const Level& level) {
+    Index(points_, level.points);
+    Index(lines_, level.lines);
+    Index(sides_, level.sides);
+    Index(polygons_, level.polygons);
+    Index(platforms_, level.platforms);
+}
+
+int SavePositions::Find(const Map& m, const void* e) {
+    if (!e) return NONE;
+    auto it = m.find(e);
+    return it == m.end() ? NONE : it->second;
+}
+
+SaveContext::SaveContext(Level& l, const EditorSettings& s)
+    : level(l),
+      settings(s),
+      positions(l),
+      ambientSoundCount(KeptRecordCount(l, MakeTag("ambi"), layout::kAmbientSoundSize)),
+      randomSoundCount(KeptRecordCount(l, MakeTag("bonk"), layout::kRandomSoundSize)) {}
+
+void PrepareLevel(Level& level) {
+    LevelGuard::Scope hold(level.Guard());
+
+    std::unordered_set<const Platform*> linked;
+    for (const auto& p : level.polygons)
+        if (p->type == PolygonPlatform && p->platform) linked.insert(p->platform);
+    std::unordered_set<const Platform*> removed;
+    for (const auto& p : level.platforms)
+        if (!linked.count(p.get())) removed.insert(p.get());
+    if (!removed.empty()) {
+        // A polygon whose type changed away from platform may still link one.
+        for (auto& p : level.polygons)
+            if (removed.count(p->platform)) p->platform = nullptr;
+        std::erase_if(level.platforms, [&](const auto& p) { return removed.count(p.get()) != 0; });
+    }
+
+    for (auto& p : level.points) {
+        p->flags = kPointFlagsReset;
+        p->highestAdjacentFloor = INT16_MIN;
+        p->lowestAdjacentCeiling = INT16_MAX;
+        p->supportingPolygon = NONE;
+    }
+    for (size_t i = 0; i < level.polygons.size(); ++i)
+        for (MapPoint* v : level.polygons[i]->points)
+            if (v) v->supportingPolygon = Stored(int(i));
+}
+
+void PrepareRecord(SaveContext& ctx, MapLine& line) {
+    const SavePositions& pos = ctx.positions;
+    if (!line.cwPolygon && line.ccwPolygon) {
+        if (line.points.size() >= 2) std::swap(line.points[0], line.points[1]);
+        std::swap(line.cwSide, line.ccwSide);
+        for (MapSide* s : {line.cwSide, line.ccwSide})
+            if (s && s->points.size() >= 2) std::swap(s->points[0], s->points[1]);
+        std::swap(line.cwPolygon, line.ccwPolygon);
+    }
+    MapPoint* a = line.Start();
+    MapPoint* b = line.End();
+    line.endpointIndexes[0] = Stored(pos.Of(a));
+    line.endpointIndexes[1] = Stored(pos.Of(b));
+    if (a && b) {
+        double dx = double(int64_t(b->x) - a->x);
+        double dy = double(int64_t(b->y) - a->y);
+        line.length = layout::ClampToI16(int64_t(std::sqrt(dx * dx + dy * dy)));
+    } else {
+        line.length = 0;
+    }
+    for (MapPoint* p : {a, b}) {
+        if (!p) continue;
+        p->highestAdjacentFloor = std::max(p->highestAdjacentFloor, line.highestAdjacentFloor);
+        p->lowestAdjacentCeiling = std::min(p->lowestAdjacentCeiling, line.lowestAdjacentCeiling);
+    }
+    line.cwPolygonOwner = Stored(pos.Of(line.cwPolygon));
+    line.ccwPolygonOwner = Stored(pos.Of(line.ccwPolygon));
+    line.cwSideIndex = Stored(pos.Of(line.cwSide));
+    line.ccwSideIndex = Stored(pos.Of(line.ccwSide));
+    // The rule derives only its own bits and copies the author's others.
+    line.flags = ComputeLineFlags(line);
+    if (line.forceSolid) line.flags |= LineFlags::Solid;
+}
+
+void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
+    const SavePositions& pos = ctx.positions;
+    if (ctx.settings.fixsounds) {
+        ClearDanglingSound(polygon.ambientSound, ctx.ambientSoundCount);
+        ClearDanglingSound(polygon.randomSound, ctx.randomSoundCount);
+    }
+    const int n = SlotCount(polygon);
+    polygon.vertexCount = int16_t(n);
+    int64_t sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) {
+        const MapPoint* p = polygon.points[size_t(i)];
+        polygon.endpointIndexes[i] = Stored(pos.Of(p));
+        polygon.sideIndexes[i] = Stored(pos.Of(polygon.sides[i]));
+        const MapLine* l = polygon.lines[i];
+        polygon.lineIndexes[i] = Stored(pos.Of(l));
+        if (!l)
+            polygon.adjacentPolygons[i] = NONE;
+        else if (l->cwPolygon == &polygon)
+            polygon.adjacentPolygons[i] = Stored(pos.Of(l->ccwPolygon));
+        else
+            polygon.adjacentPolygons[i] = Stored(pos.Of(l->cwPolygon));
+        if (p) {
+            sx += p->x;
+            sy += p->y;
+        }
+    }
+    if (n > 0) {
+        polygon.centerX = layout::ClampToI16(sx / n);
+        polygon.centerY = layout::ClampToI16(sy / n);
+    }
+    polygon.area = PolygonArea(polygon);
+    if (polygon.type == PolygonPlatform) polygon.permutation = Stored(pos.Of(polygon.platform));
+}
+
+void PrepareRecord(SaveContext& ctx, MapSide& side) {
+    const SavePositions& pos = ctx.positions;
+    if (ctx.settings.fixsideflags) side.flags &= kSideFlagsKnown;
+    side.polygonIndex = Stored(pos.Of(side.polygon));
+    side.lineIndex = Stored(pos.Of(side.line));
+    if (ctx.settings.fixsecondary && (side.type == SideComposite || side.type == SideSplit) &&
+        side.secondary.texture == NO_TEXTURE)
+        side.secondary.texture = side.primary.texture;
+
+    if (side.points.size() < 2) {
+        MapPolygon* poly = side.polygon;
+        if (!poly) return;
+        const int n = SlotCount(*poly);
+        int j = -1;
+        for (int k = 0; k < n && j < 0; ++k)
+            if (poly->sides[k] == &side) j = k;
+        if (j < 0) return;
+        MapPoint* p0 = poly->points[size_t(j)];
+        MapPoint* p1 = poly->points[size_t((j + 1) % n)];
+        if (!p0 || !p1) return;
+        side.points = {p0, p1};
+    }
+
+    MapPoint* p0 = side.points[0];
+    MapPoint* p1 = side.points[1];
+    if (!p0 || !p1) return;
+    const uint16_t c0 = p0->flags;
+    const uint16_t c1 = p1->flags;
+    const MapPolygon* across = side.line ? Across(*side.line, side.polygon) : nullptr;
+    if (across && across->type == PolygonPlatform) {
+        if (c0 == 4 || c0 == 1) p0->flags = 1;
+        if (c1 == 4 || c1 == 1) p1->flags = 1;
+    } else if (side.type == SideFull) {
+        if (side.primary.texture != NO_TEXTURE) p0->flags = p1->flags = 3;
+    } else if (side.type == SideHigh) {
+        if (c0 == 1) p0->flags = 6;
+        if (c1 == 1) p1->flags = 6;
+    } else {
+        if (c0 != 3) p0->flags = 6;
+        if (c1 != 3) p1->flags = 6;
+    }
+}
+
+namespace {
+
+// The first polygon of the level holding (x, y), or none.
+MapPolygon* FirstPolygonAt(const Level& level, int32_t x, int32_t y) {
+    for (const auto& p : level.polygons)
+        if (PolygonContains(*p, x, y)) return p.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void PrepareRecord(SaveContext& ctx, MapObject& object) {
+    const MapPoint& at = object.Location();
+    object.x = layout::ClampToI16(at.x);
+    object.y = layout::ClampToI16(at.y);
+    if (object.polygon && ctx.positions.Of(object.polygon) == NONE) object.polygon = nullptr;
+    if (object.polygon && PolygonContains(*object.polygon, at.x, at.y)) {
+        object.polygonIndex = Stored(ctx.positions.Of(object.polygon));
+        return;
+    }
+    object.polygon = FirstPolygonAt(ctx.level, at.x, at.y);
+    object.polygonIndex = Stored(ctx.positions.Of(object.polygon));
+}
+
+void PrepareRecord(SaveContext& ctx, Annotation& annotation) {
+    const MapPoint& at = annotation.Location();
+    annotation.x = layout::ClampToI16(at.x);
+    annotation.y = layout::ClampToI16(at.y);
+    if (annotation.polygon && ctx.positions.Of(annotation.polygon) == NONE) annotation.polygon = nullptr;
+    if (!annotation.polygon) annotation.polygon = FirstPolygonAt(ctx.level, at.x, at.y);
+    if (annotation.polygon) {
+        annotation.polygonIndex = Stored(ctx.positions.Of(annotation.polygon));
+    } else {
+        annotation.polygonIndex = 0;
+        annotation.polygon = ctx.level.polygons.empty() ? nullptr : ctx.level.polygons.front().get();
+    }
+}
+
+void PrepareRecord(SaveContext& ctx, Platform& platform) {
+    platform.polygonIndex = Stored(ctx.positions.Of(platform.polygon));
+}
+
+void ComputeExclusionZones(Level& level) {
+    const double angle = 1.5707963268;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (auto& side : level.sides) {
+        const MapLine* line = side->line;
+        if (!line || !line->Start() || !line->End()) continue;
+        const MapPoint* a = line->Start();
+        const MapPoint* b = line->End();
+        if (line->ccwPolygon && line->ccwPolygon == side->polygon) std::swap(a, b);
+        double dx = double(int64_t(b->x) - a->x);
+        double dy = double(int64_t(b->y) - a->y);
+        double len = std::sqrt(dx * dx + dy * dy);
+        double ox = 0, oy = 0;
+        if (len > 0) {
+            double ux = dx / len, uy = dy / len;
+            ox = (ux * c - uy * s) * 256.0;
+            oy = (ux * s + uy * c) * 256.0;
+        }
+        auto store = [](double v) { return layout::ClampToI16(int64_t(std::trunc(v))); };
+        side->exclusion[0] = {store(a->x + ox), store(a->y + oy)};
+        side->exclusion[1] = {store(b->x + ox), store(b->y + oy)};
+        side->exclusion[2] = {layout::ClampToI16(a->x), layout::ClampToI16(a->y)};
+        side->exclusion[3] = {layout::ClampToI16(b->x), layout::ClampToI16(b->y)};
+    }
+}
+
+bool PolygonContains(const MapPolygon& polygon, int32_t x, int32_t y) {
+    const auto& v = polygon.points;
+    if (v.size() < 3) return false;
+    for (const MapPoint* p : v)
+        if (!p) return false;
+    int32_t minX = v[0]->x, maxX = v[0]->x, minY = v[0]->y, maxY = v[0]->y;
+    for (const MapPoint* p : v) {
+        minX = std::min(minX, p->x);
+        maxX = std::max(maxX, p->x);
+        minY = std::min(minY, p->y);
+        maxY = std::max(maxY, p->y);
+    }
+    if (x < minX || x > maxX || y < minY || y > maxY) return false;
+
+    int winding = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const MapPoint* a = v[i];
+        const MapPoint* b = v[(i + 1) % v.size()];
+        int64_t side =
+            (int64_t(b->x) - a->x) * (int64_t(y) - a->y) - (int64_t(x) - a->x) * (int64_t(b->y) - a->y);
+        if (a->y <= y) {
+            if (b->y > y && side > 0) ++winding;
+        } else if (b->y <= y && side < 0) {
+            --winding;
+        }
+    }
+    return winding != 0;
+}
+
+int32_t PolygonArea(const MapPolygon& polygon) {
+    const int n = SlotCount(polygon);
+    for (int i = 0; i < n; ++i)
+        if (!polygon.points[size_t(i)]) return 0;
+    int64_t area = 0;
+    for (int k = 1; k + 1 < n; ++k) {
+        const MapPoint* p0 = polygon.points[0];
+        const MapPoint* pk = polygon.points[size_t(k)];
+        const MapPoint* pn = polygon.points[size_t(k + 1)];
+        int64_t c = (int64_t(pk->x) - p0->x) * (int64_t(pn->y) - p0->y) -
+                    (int64_t(pk->y) - p0->y) * (int64_t(pn->x) - p0->x);
+        area += (std::llabs(c) + 1) / 2;
+    }
+    return int32_t(std::min<int64_t>(area, INT32_MAX));
+}
+
+bool HeightsMakeLineSolid(const MapLine& line) {
+    if (!line.cwPolygon || !line.ccwPolygon) return false;
+    // Between two polygons every face the rebuild keeps is high, low or split,
+    // so only a closed line comes out solid; ask the flag rule on such faces.
+    MapLine probe;
+    probe.cwPolygon = line.cwPolygon;
+    probe.ccwPolygon = line.ccwPolygon;
+    probe.highestAdjacentFloor = std::max(line.cwPolygon->floorHeight, line.ccwPolygon->floorHeight);
+    probe.lowestAdjacentCeiling = std::min(line.cwPolygon->ceilingHeight, line.ccwPolygon->ceilingHeight);
+    MapSide cw, ccw;
+    cw.type = ccw.type = SideSplit;
+    probe.cwSide = &cw;
+    probe.ccwSide = &ccw;
+    return (ComputeLineFlags(probe) & LineFlags::Solid) != 0;
+}
+
+}  // namespace vask

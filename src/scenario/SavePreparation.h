@@ -1,0 +1,76 @@
+// Derives a level's stored fields from its links and geometry just before it
+// is encoded: indexes, line direction, lengths and flags, point heights and
+// flags, polygon areas and centres, side exclusion zones, the polygons of
+// objects and annotations, and the optional save-time repairs. Between loading
+// and saving the links are authoritative; this is the one place that turns
+// them back into indexes. Texture descriptors and medium types are stored as
+// held: the game loads whatever collections and liquids a level names.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "model/EditorSettings.h"
+#include "model/Level.h"
+
+namespace vask {
+
+// Positions of the level's elements, taken once per save so that preparing a
+// record never searches a list. Take it after PrepareLevel (which may remove
+// platforms) and keep the lists unchanged while it is used.
+class SavePositions {
+public:
+    explicit SavePositions(const Level& level);
+    int Of(const MapPoint* p) const { return Find(points_, p); }
+    int Of(const MapLine* l) const { return Find(lines_, l); }
+    int Of(const MapSide* s) const { return Find(sides_, s); }
+    int Of(const MapPolygon* p) const { return Find(polygons_, p); }
+    int Of(const Platform* p) const { return Find(platforms_, p); }
+
+private:
+    using Map = std::unordered_map<const void*, int>;
+    static int Find(const Map& m, const void* e);
+    Map points_, lines_, sides_, polygons_, platforms_;
+};
+
+// What the record preparation needs besides the element itself.
+struct SaveContext {
+    SaveContext(Level& l, const EditorSettings& s);
+    Level& level;
+    const EditorSettings& settings;
+    SavePositions positions;
+    // Records in the kept 'ambi' and 'bonk' chunks that sound indexes name.
+    int ambientSoundCount = 0;
+    int randomSoundCount = 0;
+};
+
+// Removes platforms that no platform polygon links and resets every point's
+// stored fields (flags 4, heights -32768 and 32767, supporting polygon the
+// last polygon that uses it). Holds the LevelGuard.
+void PrepareLevel(Level& level);
+
+// Each runs just before the element's record is encoded, in chunk order:
+// lines before polygons before sides before points.
+void PrepareRecord(SaveContext& ctx, MapLine& line);
+void PrepareRecord(SaveContext& ctx, MapPolygon& polygon);
+void PrepareRecord(SaveContext& ctx, MapSide& side);
+void PrepareRecord(SaveContext& ctx, MapObject& object);
+void PrepareRecord(SaveContext& ctx, Annotation& annotation);
+void PrepareRecord(SaveContext& ctx, Platform& platform);
+
+// The exclusion zone of every side that has a line (run after the polygons
+// and before the sides are written).
+void ComputeExclusionZones(Level& level);
+
+// Whether the polygon's area holds (x, y), by the non-zero winding rule.
+bool PolygonContains(const MapPolygon& polygon, int32_t x, int32_t y);
+
+// Area as stored: the sum over the fan from vertex 0 of (|cross| + 1) / 2,
+// computed in 64 bits and clamped to the 32-bit field.
+int32_t PolygonArea(const MapPolygon& polygon);
+
+// Whether a line between two polygons would be solid by their heights alone
+// (they close it); the solid flag of such a line needs no forceSolid mark.
+bool HeightsMakeLineSolid(const MapLine& line);
+
+}  // namespace vask
