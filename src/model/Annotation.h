@@ -17,6 +17,10 @@ public:
     int16_t polygonIndex = 0;
     char text[64] = {};
 
+    // Size of the text as last drawn on the map, logical units; 0 until then.
+    int32_t textWidth = 0;
+    int32_t textHeight = 0;
+
     std::string Text() const { return FixedText(text); }
     void SetText(std::string_view t) { SetFixedText(text, t); }
 };

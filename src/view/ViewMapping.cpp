@@ -1,0 +1,90 @@
+#include "view/ViewMapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vask {
+
+MapRect MapRect::United(const MapRect& o) const {
+    if (o.IsEmpty()) return *this;
+    if (IsEmpty()) return o;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+}
+
+MapRect MapToLogical(const MapRect& r) {
+    return {MapToLogical(r.left), MapToLogical(r.top), MapToLogical(r.right), MapToLogical(r.bottom)};
+}
+
+ViewMapping ViewMapping::Make(int width, int height, double scale, int32_t originX, int32_t originY) {
+    ViewMapping m;
+    m.width = std::max(width, 1);
+    m.height = std::max(height, 1);
+    if (!(scale > 0)) scale = kDefaultScale;
+    double ew = std::trunc(double(m.width) * 1024.0 / scale);
+    double eh = std::trunc(double(m.height) * 1024.0 / scale);
+    if (ew > kMaxExtent)
+        ew = kMaxExtent;
+    else if (eh > kMaxExtent)
+        eh = kMaxExtent;
+    // A window so small or so zoomed that an extent truncates to 0 still
+    // needs a mapping that can be inverted.
+    m.extentX = int32_t(std::clamp(ew, 1.0, 2147483647.0));
+    m.extentY = int32_t(std::clamp(eh, 1.0, 2147483647.0));
+    m.originX = originX;
+    m.originY = originY;
+    return m;
+}
+
+MapRect ViewMapping::LogicalToDevice(const MapRect& r) const {
+    return {int32_t(std::floor(LogicalToDeviceX(r.left))), int32_t(std::floor(LogicalToDeviceY(r.top))),
+            int32_t(std::ceil(LogicalToDeviceX(r.right))), int32_t(std::ceil(LogicalToDeviceY(r.bottom)))};
+}
+
+MapRect ViewMapping::DeviceToLogical(const MapRect& r) const {
+    auto fx = [&](int32_t px) { return double(originX) + double(px) * extentX / width; };
+    auto fy = [&](int32_t py) { return double(originY) + double(py) * extentY / height; };
+    return {int32_t(std::floor(fx(r.left))), int32_t(std::floor(fy(r.top))), int32_t(std::ceil(fx(r.right))),
+            int32_t(std::ceil(fy(r.bottom)))};
+}
+
+int32_t SnapCoordinate(int32_t v, uint32_t spacing) {
+    if (spacing == 0) return v;
+    const int64_t g = spacing;
+    const int64_t shifted = int64_t(v) + g / 2;
+    int64_t mod = shifted % g;
+    if (mod < 0) mod += g;
+    return int32_t(std::clamp<int64_t>(shifted - mod, INT32_MIN, INT32_MAX));
+}
+
+bool ZoomIn(const ViewMapping& m, double& scale, int32_t& originX, int32_t& originY) {
+    if (!(scale * kZoomInFactor < kMaxScale)) return false;
+    originX = m.DeviceToLogicalX(m.width / 6);
+    originY = m.DeviceToLogicalY(m.height / 6);
+    scale *= kZoomInFactor;
+    return true;
+}
+
+bool ZoomOut(const ViewMapping& m, double& scale, int32_t& originX, int32_t& originY) {
+    if (!(scale * kZoomOutFactor > kMinScale)) return false;
+    originX = m.DeviceToLogicalX(-m.width / 4);
+    originY = m.DeviceToLogicalY(-m.height / 4);
+    scale *= kZoomOutFactor;
+    return true;
+}
+
+void CenteredOrigin(const ViewMapping& m, int32_t cx, int32_t cy, int32_t& originX, int32_t& originY) {
+    ViewMapping at0 = m;
+    at0.originX = at0.originY = 0;
+    originX = int32_t(int64_t(at0.DeviceToLogicalX(-(m.width / 2))) + cx);
+    originY = int32_t(int64_t(at0.DeviceToLogicalY(-(m.height / 2))) + cy);
+}
+
+int32_t ClampOrigin(int64_t v, int32_t limit) { return int32_t(std::clamp<int64_t>(v, -limit, limit)); }
+
+int HimetricToPixels(int himetric, int dpi) { return himetric * dpi / 2540; }
+
+MarkerSize ComputeMarkerSize(const ViewMapping& m, int dpiX, int dpiY) {
+    return {m.PixelsToLogicalX(HimetricToPixels(80, dpiX)), m.PixelsToLogicalY(HimetricToPixels(80, dpiY))};
+}
+
+}  // namespace vask
