@@ -135,7 +135,7 @@ MapRect Bounds(const MapElement& e, const HitContext& ctx) {
     }
 }
 
-bool PolygonContains(const MapPolygon& p, int32_t x, int32_t y) {
+bool InsidePolygonArea(const MapPolygon& p, int32_t x, int32_t y) {
     const size_t n = p.points.size();
     if (n < 3 || !AllPointsValid(p)) return false;
     // Winding number with the half-open rule on y, so shared edges of two
@@ -180,7 +180,7 @@ bool HitTest(const MapElement& e, int32_t x, int32_t y, const HitContext& ctx) {
         case ElementKind::Polygon: {
             const auto& p = static_cast<const MapPolygon&>(e);
             if (p.points.size() < 3 || !AllPointsValid(p)) return false;
-            return InVertexBox(p, x, y) && PolygonContains(p, x, y);
+            return InVertexBox(p, x, y) && InsidePolygonArea(p, x, y);
         }
         case ElementKind::Annotation: return AnnotationBounds(static_cast<const Annotation&>(e)).Contains(x, y);
         default: return false;
