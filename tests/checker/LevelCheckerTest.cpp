@@ -6,6 +6,7 @@
 
 #include "checker/LevelChecker.h"
 #include "checker/TestLevel.h"
+#include "scenario/LevelCodec.h"
 
 namespace vask {
 namespace {
@@ -50,6 +51,17 @@ Outcome Check(Level& level, bool repair, bool show,
     return r;
 }
 
+// The level as the file would hold it, with every save-time repair off.
+std::vector<uint8_t> Encoded(Level& level) {
+    EditorSettings settings;
+    settings.fixsave = settings.fixsecondary = settings.fixsideflags = settings.fixsounds = 0;
+    NullSink quiet;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(EncodeLevel(level, DirectoryEntry{}, settings, quiet, bytes, error)) << error;
+    return bytes;
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(TwoRooms&)> breakIt;
@@ -75,6 +87,7 @@ TEST_P(CheckLevelTest, DetectReportsAndChangesNothing) {
     const CheckCase& c = GetParam();
     TwoRooms r;
     c.breakIt(r);
+    const std::vector<uint8_t> bytes = Encoded(r.level);
     const std::string before = DumpLevel(r.level);
 
     Outcome first = Check(r.level, false, true);
@@ -82,6 +95,7 @@ TEST_P(CheckLevelTest, DetectReportsAndChangesNothing) {
     EXPECT_EQ(first.fixed, 0);
     for (bool s : first.shows) EXPECT_TRUE(s);
     EXPECT_EQ(DumpLevel(r.level), before);
+    EXPECT_EQ(Encoded(r.level), bytes);
 
     Outcome second = Check(r.level, false, true);
     EXPECT_EQ(second.lines, first.lines);
@@ -109,6 +123,16 @@ TEST_P(CheckLevelTest, RepairReportsFixesAndConverges) {
     Outcome fourth = Check(r.level, true, false);
     EXPECT_EQ(fourth.lines, third.lines);
     EXPECT_EQ(DumpLevel(r.level), settled);
+
+    // The repaired level saves and loads whole.
+    const std::vector<uint8_t> bytes = Encoded(r.level);
+    Level loaded;
+    EditorSettings settings;
+    settings.fixload = 0;
+    NullSink quiet;
+    ASSERT_TRUE(DecodeLevel(bytes.data(), bytes.size(), DirectoryEntry{}, loaded, settings, quiet));
+    for (ElementKind k : {ElementKind::Point, ElementKind::Line, ElementKind::Side, ElementKind::Polygon})
+        EXPECT_EQ(loaded.Count(k), r.level.Count(k)) << int(k);
 }
 
 const CheckCase kCases[] = {
