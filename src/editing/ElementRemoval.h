@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/Level.h"
+
+namespace vask {
+
+// Removing elements. Each removal closes the gap in its list and clears every
+// link to the removed element anywhere in the level, so nothing is left
+// pointing at a destroyed record. The few fields that hold list positions
+// instead of links (teleporter and trigger targets, platform switches,
+// teleport pages of terminals) are renumbered when a polygon goes.
+
+// Deletes the selected lines, sides, polygons, objects and annotations, then
+// every point that was selected or belonged to a deleted element and that
+// nothing uses any more. A line that a polygon still owns stays.
+void DeleteSelections(Level& level);
+
+// Removes the line at `position` when no polygon owns it (together with its
+// sides) and returns true; otherwise only brings its sides up to date and
+// returns false. Sides on faces without a polygon are removed either way.
+bool RemoveLineAt(Level& level, int position);
+
+// Removes the polygon at `position` with the sides facing it and the lines
+// that no other polygon owns. Objects and annotations inside it lose their
+// polygon link; its Platform stays in the platform list without a polygon.
+void RemovePolygonAt(Level& level, int position);
+
+void RemoveObjectAt(Level& level, int position);
+void RemoveAnnotationAt(Level& level, int position);
+
+// Removes every point of the point list whose vertex scratch is set and that
+// no line, side, polygon, object or annotation uses.
+void RemoveMarkedPoints(Level& level);
+
+}  // namespace vask

@@ -1,0 +1,275 @@
+#include "editing/PolygonConstruction.h"
+
+#include <cmath>
+
+#include "editing/ElementRemoval.h"
+#include "editing/LineSides.h"
+#include "editing/MapLimits.h"
+#include "editing/Selection.h"
+#include "model/DefaultRecords.h"
+
+namespace vask {
+
+namespace {
+
+void ReplaceEndpoint(MapElement& element, MapPoint* from, MapPoint* to) {
+    for (MapPoint*& p : element.points)
+        if (p == from) p = to;
+}
+
+// A copy of a line or side record as a new, unselected element of the current layer.
+template <class T>
+std::unique_ptr<T> FreshCopy(const T& record) {
+    auto copy = std::make_unique<T>(record);
+    copy->layer = CurrentLayer();
+    copy->selected = 0;
+    copy->savedSelection = 0;
+    return copy;
+}
+
+void ForgetPlatformLink(MapPolygon& polygon) {
+    if (polygon.platform && polygon.platform->polygon == &polygon) polygon.platform->polygon = nullptr;
+}
+
+}  // namespace
+
+void AttachNewPlatform(Level& level, MapPolygon& polygon) {
+    if (polygon.type != PolygonPlatform || polygon.platform) return;
+    auto platform = NewFromDefault<Platform>();
+    platform->maximumHeight = polygon.ceilingHeight;
+    platform->minimumHeight = polygon.floorHeight;
+    platform->polygon = &polygon;
+    polygon.platform = platform.get();
+    LevelGuard::Scope hold(level.Guard());
+    level.platforms.push_back(std::move(platform));
+}
+
+std::unique_ptr<MapPolygon> NewPolygon(Level& level) {
+    auto polygon = NewFromDefault<MapPolygon>();
+    AttachNewPlatform(level, *polygon);
+    return polygon;
+}
+
+MapLine* FindLine(const Level& level, const MapPoint* a, const MapPoint* b) {
+    for (const auto& line : level.lines) {
+        const MapPoint* s = line->Start();
+        const MapPoint* e = line->End();
+        if ((s == a && e == b) || (s == b && e == a)) return line.get();
+    }
+    return nullptr;
+}
+
+MapPolygon* AddPolygon(Level& level, std::unique_ptr<MapPolygon> polygon) {
+    if (!polygon) return nullptr;
+    LevelGuard::Scope hold(level.Guard());
+    level.moveSet.Drop();
+    const size_t n = polygon->points.size();
+    bool repeated = false;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) repeated = repeated || polygon->points[i] == polygon->points[j];
+    bool missing = false;
+    for (MapPoint* p : polygon->points) missing = missing || !p;
+    if (n == 1 || n == 2 || n > size_t(kMaxPolygonVertices) || repeated || missing) {
+        ForgetPlatformLink(*polygon);
+        return nullptr;
+    }
+    MapPolygon* q = polygon.get();
+    q->vertexCount = int16_t(n);
+    for (size_t k = 0; k < n; ++k) {
+        MapPoint* a = q->points[k];
+        MapPoint* b = q->points[(k + 1) % n];
+        MapLine* line = FindLine(level, a, b);
+        bool usable = false;
+        if (line && line->Start() == a && !line->cwPolygon) {
+            line->cwPolygon = q;
+            usable = true;
+        } else if (line && line->Start() == b && line->End() == a && !line->ccwPolygon) {
+            line->ccwPolygon = q;
+            usable = true;
+        }
+        if (!usable) {
+            auto fresh = NewFromDefault<MapLine>();
+            fresh->points = {a, b};
+            fresh->cwPolygon = q;
+            line = level.Add(std::move(fresh));
+        }
+        q->lines[k] = line;
+        UpdateLineSides(level, *line, true);
+    }
+    return level.Add(std::move(polygon));
+}
+
+MapLine* FindNearestLine(const Level& level, int32_t x, int32_t y) {
+    MapLine* nearest = nullptr;
+    double best = 0;
+    for (const auto& line : level.lines) {
+        if (line->points.size() != 2 || !line->Start() || !line->End()) continue;
+        const double vx = double(line->End()->x) - line->Start()->x;
+        const double vy = double(line->End()->y) - line->Start()->y;
+        const double wx = double(x) - line->Start()->x;
+        const double wy = double(y) - line->Start()->y;
+        const double vv = vx * vx + vy * vy;
+        if (vv == 0) continue;
+        const double vw = vx * wx + vy * wy;
+        if (vw < 0 || vw > vv) continue;
+        const double cross = wx * vy - wy * vx;
+        const double d2 = cross * cross / vv;
+        if (!nearest || d2 < best) {
+            nearest = line.get();
+            best = d2;
+        }
+    }
+    return nearest;
+}
+
+MapPoint* SplitLine(Level& level, MapLine& line, int32_t x, int32_t y, MessageSink& messages) {
+    LevelGuard::Scope hold(level.Guard());
+    MapPoint* a = line.Start();
+    MapPoint* b = line.End();
+    if (line.points.size() != 2 || !a || !b || a == b) return nullptr;
+    MapPolygon* cw = line.cwPolygon;
+    MapPolygon* ccw = line.ccwPolygon;
+    if ((cw && cw->VertexCount() >= kMaxPolygonVertices) ||
+        (ccw && ccw->VertexCount() >= kMaxPolygonVertices)) {
+        messages.Message(kEightPointsMessage);
+        return nullptr;
+    }
+    if (cw && cw == ccw) return nullptr;
+    // Each face polygon must run along the line as its owner rule says, or
+    // threading the new point into it would scramble its slots.
+    int cwSlot = -1, ccwSlot = -1;
+    if (cw) {
+        const int n = cw->VertexCount();
+        cwSlot = cw->IndexOfPoint(b);
+        if (cwSlot < 0 || cw->points[size_t((cwSlot + n - 1) % n)] != a) return nullptr;
+    }
+    if (ccw) {
+        const int n = ccw->VertexCount();
+        ccwSlot = ccw->IndexOfPoint(b);
+        if (ccwSlot < 0 || ccw->points[size_t((ccwSlot + 1) % n)] != a) return nullptr;
+    }
+
+    const double dx = double(b->x) - a->x;
+    const double dy = double(b->y) - a->y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0) return nullptr;
+    const double ux = dx / length;
+    const double uy = dy / length;
+    double t = (double(x) - a->x) * ux + (double(y) - a->y) * uy;
+    t = std::fmax(0.1 * length, std::fmin(0.9 * length, t));
+    const int32_t px = ClampCoordinate(int64_t(a->x) + int64_t(std::floor(ux * t + 0.5)));
+    const int32_t py = ClampCoordinate(int64_t(a->y) + int64_t(std::floor(uy * t + 0.5)));
+    if ((px == a->x && py == a->y) || (px == b->x && py == b->y)) return nullptr;
+
+    level.moveSet.Drop();
+    MapPoint* p = level.Add(std::make_unique<MapPoint>(px, py));
+
+    auto second = FreshCopy(line);
+    second->points = {p, b};
+    second->cwPolygon = cw;
+    second->ccwPolygon = ccw;
+    second->cwSide = nullptr;
+    second->ccwSide = nullptr;
+    second->forceSolid = 0;
+    line.points[1] = p;
+    MapLine* l2 = level.Add(std::move(second));
+
+    auto splitSide = [&](MapSide* side, MapPolygon* polygon) -> MapSide* {
+        if (!side) return nullptr;
+        auto copy = FreshCopy(*side);
+        copy->polygon = polygon;
+        copy->line = l2;
+        copy->points = {p, b};
+        ReplaceEndpoint(*side, b, p);
+        return level.Add(std::move(copy));
+    };
+    l2->cwSide = splitSide(line.cwSide, cw);
+    l2->ccwSide = splitSide(line.ccwSide, ccw);
+
+    if (cw) {
+        const int n = cw->VertexCount();
+        const int m = cwSlot;
+        cw->points.insert(cw->points.begin() + m, p);
+        for (int k = n - 1; k >= m; --k) {
+            cw->lines[k + 1] = cw->lines[k];
+            cw->sides[k + 1] = cw->sides[k];
+        }
+        cw->lines[m] = l2;
+        cw->sides[m] = l2->cwSide;
+        cw->vertexCount = int16_t(cw->points.size());
+    }
+    if (ccw) {
+        const int n = ccw->VertexCount();
+        const int m = ccwSlot;
+        for (int k = n - 1; k >= m; --k) {
+            ccw->lines[k + 1] = ccw->lines[k];
+            ccw->sides[k + 1] = ccw->sides[k];
+        }
+        ccw->lines[m] = l2;
+        ccw->sides[m] = l2->ccwSide;
+        ccw->points.insert(ccw->points.begin() + m + 1, p);
+        ccw->vertexCount = int16_t(ccw->points.size());
+    }
+    return p;
+}
+
+void RemoveUnusedPoints(Level& level, const MapElement* element) {
+    LevelGuard::Scope hold(level.Guard());
+    if (element) {
+        for (auto& p : level.points) p->vertexScratch = 0;
+        for (MapPoint* p : element->points)
+            if (p) p->vertexScratch = 1;
+    } else {
+        for (auto& p : level.points) p->vertexScratch = 1;
+    }
+    RemoveMarkedPoints(level);
+}
+
+PolygonConstruction::PolygonConstruction(Level& level) : level_(level) {}
+
+PolygonConstruction::~PolygonConstruction() {
+    if (polygon_) AbandonPolygon();
+}
+
+void PolygonConstruction::StartPolygon(MapPoint& p0) {
+    if (polygon_) AbandonPolygon();
+    LevelGuard::Scope hold(level_.Guard());
+    finished_ = nullptr;
+    polygon_ = NewPolygon(level_);
+    polygon_->points = {&p0};
+    polygon_->vertexCount = 1;
+    SelectElement(*polygon_);
+    DeselectAll(level_);
+    SelectElement(*polygon_);
+}
+
+PolygonConstruction::Step PolygonConstruction::AddPolygonPoint(MapPoint& p) {
+    if (!polygon_) return Step::Ignored;
+    const int at = polygon_->IndexOfPoint(&p);
+    if (at == 0) return FinishPolygon();
+    if (at > 0) return Step::Ignored;
+    polygon_->points.push_back(&p);
+    polygon_->vertexCount = int16_t(polygon_->points.size());
+    if (polygon_->VertexCount() >= kMaxPolygonVertices) return FinishPolygon();
+    return Step::Added;
+}
+
+PolygonConstruction::Step PolygonConstruction::FinishPolygon() {
+    if (!polygon_) return Step::Ignored;
+    if (polygon_->VertexCount() < 3) {
+        AbandonPolygon();
+        return Step::Abandoned;
+    }
+    finished_ = AddPolygon(level_, std::move(polygon_));
+    return finished_ ? Step::Finished : Step::Abandoned;
+}
+
+void PolygonConstruction::AbandonPolygon() {
+    if (!polygon_) return;
+    LevelGuard::Scope hold(level_.Guard());
+    RemoveUnusedPoints(level_, polygon_.get());
+    ForgetPlatformLink(*polygon_);
+    polygon_.reset();
+}
+
+}  // namespace vask
