@@ -35,7 +35,7 @@ public:
     Checker(Level& level, const EditorSettings& settings, ReportSink& report, bool repair, bool show)
         : level_(level), settings_(settings), report_(report), repair_(repair), show_(show) {}
 
-    int32_t Run() {
+    CheckCounts Run() {
         LevelGuard::Scope hold(level_.Guard());
         Say("%s", "");
         Say("***************** Debugging map <%s>", level_.missionInfo.LevelName().c_str());
@@ -59,7 +59,7 @@ public:
                 Say("*** NOTE-- multiple passes of the debugger may be necessary to fix all bugs");
         }
         Say("Finished Debugging");
-        return fixed_;
+        return {found_, fixed_};
     }
 
 private:
@@ -410,8 +410,13 @@ private:
 
 }  // namespace
 
-int32_t CheckLevel(Level& level, const EditorSettings& settings, ReportSink& report, bool repair, bool show) {
+CheckCounts CheckLevelCounts(Level& level, const EditorSettings& settings, ReportSink& report, bool repair,
+                             bool show) {
     return Checker(level, settings, report, repair, show).Run();
+}
+
+int32_t CheckLevel(Level& level, const EditorSettings& settings, ReportSink& report, bool repair, bool show) {
+    return CheckLevelCounts(level, settings, report, repair, show).fixed;
 }
 
 }  // namespace vask

@@ -28,4 +28,13 @@ namespace vask {
 // detect mode).
 int32_t CheckLevel(Level& level, const EditorSettings& settings, ReportSink& report, bool repair, bool show);
 
+// Both counters of a run, for callers that need more than the fixes (the
+// command-line check's exit status).
+struct CheckCounts {
+    int32_t found = 0;
+    int32_t fixed = 0;
+};
+CheckCounts CheckLevelCounts(Level& level, const EditorSettings& settings, ReportSink& report, bool repair,
+                             bool show);
+
 }  // namespace vask

@@ -36,6 +36,7 @@ Lines Report(const Lines& body, int found, bool repair, int fixed, const std::st
 struct Outcome {
     Lines lines;
     std::vector<bool> shows;
+    int32_t found;
     int32_t fixed;
 };
 
@@ -43,7 +44,9 @@ Outcome Check(Level& level, bool repair, bool show,
               const EditorSettings& settings = EditorSettings::Defaults()) {
     CollectingSink sink;
     Outcome r;
-    r.fixed = CheckLevel(level, settings, sink, repair, show);
+    const CheckCounts counts = CheckLevelCounts(level, settings, sink, repair, show);
+    r.found = counts.found;
+    r.fixed = counts.fixed;
     for (auto& l : sink.lines) {
         r.lines.push_back(l.text);
         r.shows.push_back(l.show);
@@ -92,6 +95,7 @@ TEST_P(CheckLevelTest, DetectReportsAndChangesNothing) {
 
     Outcome first = Check(r.level, false, true);
     EXPECT_EQ(first.lines, Report(c.detect, c.detectFound, false, 0));
+    EXPECT_EQ(first.found, c.detectFound);
     EXPECT_EQ(first.fixed, 0);
     for (bool s : first.shows) EXPECT_TRUE(s);
     EXPECT_EQ(DumpLevel(r.level), before);
@@ -109,6 +113,7 @@ TEST_P(CheckLevelTest, RepairReportsFixesAndConverges) {
 
     Outcome first = Check(r.level, true, false);
     EXPECT_EQ(first.lines, Report(c.repair, c.repairFound, true, c.repairFixed));
+    EXPECT_EQ(first.found, c.repairFound);
     EXPECT_EQ(first.fixed, c.repairFixed);
     for (bool s : first.shows) EXPECT_FALSE(s);
     EXPECT_EQ(int(r.level.sides.size()), c.sidesAfterRepair);
@@ -568,7 +573,7 @@ TEST(CheckLevel, HoldsTheGuardWhileReporting) {
     r.InsertStraySide(0);
     GuardWatch watch;
     watch.level = &r.level;
-    CheckLevel(r.level, EditorSettings::Defaults(), watch, true, true);
+    EXPECT_EQ(CheckLevel(r.level, EditorSettings::Defaults(), watch, true, true), 2);
     EXPECT_TRUE(watch.alwaysHeld);
     EXPECT_FALSE(r.level.Guard().IsHeld());
 }
