@@ -1,0 +1,66 @@
+#include "dialogs/UserPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "dialogs/ConfirmDialog.h"
+#include "dialogs/ScenarioMapsDialog.h"
+#include "dialogs/SelectLevelsDialog.h"
+
+namespace vask {
+
+namespace {
+Prompts* g_installed = nullptr;
+}
+
+Prompts& UserPrompts() {
+    static DialogPrompts dialogs;
+    return g_installed ? *g_installed : dialogs;
+}
+
+void SetUserPrompts(Prompts* prompts) { g_installed = prompts; }
+
+void DialogPrompts::Message(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QApplication::applicationName(), text);
+}
+
+bool DialogPrompts::Confirm(QWidget* parent, const QString& question) {
+    ConfirmDialog dialog(parent);
+    dialog.SetQuestion(question);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+Prompts::SaveAnswer DialogPrompts::AskSaveChanges(QWidget* parent, const QString& documentName) {
+    auto answer = QMessageBox::question(parent, QApplication::applicationName(),
+                                        QString("Save changes to %1?").arg(documentName),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) return SaveAnswer::Save;
+    if (answer == QMessageBox::No) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
+QString DialogPrompts::OpenFileName(QWidget* parent, const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter, nullptr,
+                                        QFileDialog::ReadOnly);
+}
+
+QString DialogPrompts::SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                    const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+bool DialogPrompts::SelectLevels(QWidget* parent, const QStringList& lines, std::vector<bool>& selected) {
+    SelectLevelsDialog dialog(lines, parent);
+    bool done = dialog.exec() == QDialog::Accepted;
+    selected = dialog.Selection();
+    return done;
+}
+
+int DialogPrompts::ChooseLevel(QWidget* parent, const QStringList& lines, int current) {
+    ScenarioMapsDialog dialog(lines, current, parent);
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    return dialog.ChosenPosition();
+}
+
+}  // namespace vask
