@@ -299,6 +299,11 @@ bool PolygonContains(const MapPolygon& polygon, int32_t x, int32_t y) {
         const MapPoint* b = v[(i + 1) % v.size()];
         int64_t side =
             (int64_t(b->x) - a->x) * (int64_t(y) - a->y) - (int64_t(x) - a->x) * (int64_t(b->y) - a->y);
+        // A point on the outline belongs to the polygon, so an object placed on
+        // an edge keeps the polygon it was stored with.
+        if (side == 0 && x >= std::min(a->x, b->x) && x <= std::max(a->x, b->x) &&
+            y >= std::min(a->y, b->y) && y <= std::max(a->y, b->y))
+            return true;
         if (a->y <= y) {
             if (b->y > y && side > 0) ++winding;
         } else if (b->y <= y && side < 0) {

@@ -62,7 +62,8 @@ void PrepareRecord(SaveContext& ctx, Platform& platform);
 // and before the sides are written).
 void ComputeExclusionZones(Level& level);
 
-// Whether the polygon's area holds (x, y), by the non-zero winding rule.
+// Whether the polygon holds (x, y): inside by the non-zero winding rule, or on
+// its outline.
 bool PolygonContains(const MapPolygon& polygon, int32_t x, int32_t y);
 
 // Area as stored: the sum over the fan from vertex 0 of (|cross| + 1) / 2,

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "model/DefaultRecords.h"
+#include "scenario/ByteReader.h"
+#include "scenario/ChunkLayouts.h"
 #include "scenario/LevelCodec.h"
 #include "scenario/LevelFixture.h"
+#include "scenario/TerminalCodec.h"
 
 using namespace vask;
 using namespace vask::testing;
@@ -13,6 +18,89 @@ std::vector<std::string> Tags(const std::vector<uint8_t>& region) {
     std::vector<std::string> tags;
     for (const auto& c : ListChunks(region.data(), region.size())) tags.push_back(TagToString(c.tag));
     return tags;
+}
+
+// The body of the first chunk with this tag, or nothing.
+std::vector<uint8_t> Body(const std::vector<uint8_t>& region, const char (&tag)[5]) {
+    for (const auto& c : ListChunks(region.data(), region.size()))
+        if (c.tag == MakeTag(tag))
+            return std::vector<uint8_t>(region.begin() + c.offset + kChunkHeaderSize,
+                                        region.begin() + c.offset + kChunkHeaderSize + c.length);
+    return {};
+}
+
+template <class T, class Write>
+std::vector<uint8_t> Record(const T& record, Write write) {
+    ByteWriter w;
+    write(w, record);
+    return w.Take();
+}
+
+std::vector<uint8_t> Points(std::initializer_list<std::pair<int, int>> xy) {
+    ByteWriter w;
+    for (auto [x, y] : xy) {
+        w.I16(int16_t(x));
+        w.I16(int16_t(y));
+    }
+    return w.Take();
+}
+
+bool Reported(const CollectingSink& sink, const std::string& part) {
+    for (const auto& l : sink.lines)
+        if (l.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+RawChunk Kept(const char (&tag)[5], std::vector<uint8_t> bytes) {
+    RawChunk c;
+    c.tag = MakeTag(tag);
+    c.length = uint32_t(bytes.size());
+    c.bytes = std::move(bytes);
+    return c;
+}
+
+// A level with a bit of everything, linked as the editor links it.
+void BuildSampleLevel(Level& level) {
+    LevelBuilder b(level);
+    MapPolygon* hall = b.Square(0, 0, 1024);
+    MapPolygon* step = b.Square(1024, 0, 1024, 128, 900);
+    MapPolygon* lift = b.Square(1024, 1024, 1024, 0, 900);
+    lift->type = PolygonPlatform;
+    auto platform = NewFromDefault<Platform>();
+    platform->polygon = lift;
+    lift->platform = platform.get();
+    level.platforms.push_back(std::move(platform));
+    b.UpdateSides();
+    step->floorTexture = 0x1B05;
+    level.sides[0]->flags = 0x0180;
+    level.sides[1]->transparent.texture = 0x1107;
+
+    level.lightsources.push_back(Defaults().lightsource);
+    level.lightsources[0].phase = 7;
+    Medium water;
+    water.type = 3;
+    water.height = 64;
+    level.media.push_back(water);
+    hall->media = 0;
+
+    auto item = NewFromDefault<MapObject>();
+    item->Location().x = 300;
+    item->Location().y = 400;
+    item->polygon = hall;
+    level.Add(std::move(item));
+    auto note = NewFromDefault<Annotation>();
+    note->Location().x = 1500;
+    note->Location().y = 200;
+    note->SetText("upstairs");
+    level.Add(std::move(note));
+
+    level.terminals.push_back(NewTerminal());
+    level.terminals[0].flags = TerminalFlags::Encrypted;
+    level.itemPlacement[3].initialCount = 4;
+    level.missionInfo.SetLevelName("Sample");
+    level.missionInfo.environment = 2;
+    level.keptChunks.push_back(Kept("ambi", std::vector<uint8_t>(32, 1)));
+    level.keptChunks.push_back(Kept("abcd", {1, 2, 3, 4, 5}));
 }
 
 }  // namespace
@@ -26,6 +114,649 @@ TEST(LevelCodec, FreshLevelWritesMissionInfoPlacementAndMapsOnly) {
     EXPECT_EQ(chunks[0].length, 88u);
     EXPECT_EQ(chunks[1].length, 128u * 12u);
     EXPECT_EQ(chunks[2].length, 14u);
+    EXPECT_EQ(Body(bytes, "MAPS"), level.mapsRecord.bytes);
+}
+
+TEST(LevelCodec, RoundTripKeepsRecordsAndLinks) {
+    ResetDefaults();
+    Level level;
+    BuildSampleLevel(level);
+    auto bytes = Encode(level);
+    EXPECT_EQ(Encode(level), bytes) << "saving twice in a row gives the same bytes";
+
+    Level back;
+    Decode(bytes, back);
+    EXPECT_EQ(Encode(back), bytes) << "decode then encode is a fixed point";
+
+    ASSERT_EQ(back.points.size(), level.points.size());
+    ASSERT_EQ(back.lines.size(), level.lines.size());
+    ASSERT_EQ(back.sides.size(), level.sides.size());
+    ASSERT_EQ(back.polygons.size(), level.polygons.size());
+    for (size_t i = 0; i < level.lines.size(); ++i) {
+        const MapLine& a = *level.lines[i];
+        const MapLine& b = *back.lines[i];
+        EXPECT_EQ(back.IndexOfPoint(b.Start()), level.IndexOfPoint(a.Start()));
+        EXPECT_EQ(back.IndexOfPoint(b.End()), level.IndexOfPoint(a.End()));
+        EXPECT_EQ(back.IndexOf(b.cwPolygon), level.IndexOf(a.cwPolygon));
+        EXPECT_EQ(back.IndexOf(b.ccwPolygon), level.IndexOf(a.ccwPolygon));
+        EXPECT_EQ(back.IndexOf(b.cwSide), level.IndexOf(a.cwSide));
+        EXPECT_EQ(back.IndexOf(b.ccwSide), level.IndexOf(a.ccwSide));
+        EXPECT_EQ(b.flags, a.flags);
+    }
+    for (size_t i = 0; i < level.sides.size(); ++i) {
+        EXPECT_EQ(back.IndexOf(back.sides[i]->line), level.IndexOf(level.sides[i]->line));
+        EXPECT_EQ(back.IndexOf(back.sides[i]->polygon), level.IndexOf(level.sides[i]->polygon));
+        EXPECT_EQ(back.sides[i]->flags, level.sides[i]->flags);
+        EXPECT_EQ(back.sides[i]->transparent.texture, level.sides[i]->transparent.texture);
+    }
+    for (size_t i = 0; i < level.polygons.size(); ++i) {
+        const MapPolygon& a = *level.polygons[i];
+        const MapPolygon& b = *back.polygons[i];
+        ASSERT_EQ(b.points.size(), a.points.size());
+        for (size_t k = 0; k < a.points.size(); ++k) {
+            EXPECT_EQ(back.IndexOfPoint(b.points[k]), level.IndexOfPoint(a.points[k]));
+            EXPECT_EQ(back.IndexOf(b.lines[k]), level.IndexOf(a.lines[k]));
+            EXPECT_EQ(back.IndexOf(b.sides[k]), level.IndexOf(a.sides[k]));
+        }
+        EXPECT_EQ(b.floorTexture, a.floorTexture);
+        EXPECT_EQ(b.media, a.media);
+    }
+    EXPECT_EQ(back.polygons[2]->platform, back.platforms[0].get());
+    EXPECT_EQ(back.platforms[0]->polygon, back.polygons[2].get());
+    ASSERT_EQ(back.objects.size(), 1u);
+    EXPECT_EQ(back.objects[0]->Location().x, 300);
+    EXPECT_EQ(back.objects[0]->polygon, back.polygons[0].get());
+    EXPECT_EQ(back.annotations[0]->Text(), "upstairs");
+    EXPECT_EQ(back.annotations[0]->polygon, back.polygons[1].get());
+    EXPECT_EQ(back.lightsources[0].phase, 7);
+    EXPECT_EQ(back.media[0].type, 3);
+    EXPECT_EQ(back.media[0].height, 64);
+    ASSERT_EQ(back.terminals.size(), 1u);
+    EXPECT_EQ(back.terminals[0].pages[2].Text(), "Body Page (main text)\r\nCan be several lines long\r\n");
+    EXPECT_EQ(back.itemPlacement[3].initialCount, 4);
+    EXPECT_EQ(back.missionInfo.LevelName(), "Sample");
+    ASSERT_EQ(back.keptChunks.size(), 2u);
+    EXPECT_EQ(back.keptChunks[1].bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+}
+
+TEST(LevelCodec, ChunkOrderAndKeptChunks) {
+    struct Case {
+        int epnt;
+        std::vector<std::string> tags;
+    };
+    const Case cases[] = {
+        // With plain points the engine refuses a level that carries 'iidx'.
+        {0,
+         {"LINS", "POLY", "SIDS", "Minf", "plac", "ambi", "bonk", "MAPS", "PNTS", std::string("p\x8cth"),
+          "door", "abcd", "unwr"}},
+        {1,
+         {"LINS", "POLY", "SIDS", "Minf", "plac", "ambi", "bonk", "MAPS", "iidx", "EPNT",
+          std::string("p\x8cth"), "door", "abcd", "unwr"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.epnt);
+        Level level;
+        LevelBuilder(level).Square(0, 0, 1024);
+        level.keptChunks.push_back(Kept("abcd", {9, 9}));
+        level.keptChunks.push_back(Kept("door", {1}));
+        level.keptChunks.push_back(Kept("iidx", {2, 2, 2}));
+        level.keptChunks.push_back(Kept("bonk", std::vector<uint8_t>(32, 3)));
+        level.keptChunks.push_back(Kept("unwr", {4}));
+        RawChunk path = Kept("path", {5, 5});
+        path.tag = 0x708C7468u;
+        level.keptChunks.push_back(path);
+        level.keptChunks.push_back(Kept("ambi", std::vector<uint8_t>(16, 6)));
+        EditorSettings settings = PlainSettings();
+        settings.epnt = c.epnt;
+        auto bytes = Encode(level, settings);
+        EXPECT_EQ(Tags(bytes), c.tags);
+        EXPECT_EQ(Body(bytes, "abcd"), (std::vector<uint8_t>{9, 9}));
+        EXPECT_EQ(Body(bytes, "bonk"), std::vector<uint8_t>(32, 3));
+        EXPECT_EQ(Body(bytes, "iidx"), (c.epnt ? std::vector<uint8_t>{2, 2, 2} : std::vector<uint8_t>{}));
+        EXPECT_EQ(level.keptChunks.size(), 7u) << "a chunk left out of the file stays with the level";
+    }
+}
+
+TEST(LevelCodec, NextOffsetsChainTheChunks) {
+    Level level;
+    BuildSampleLevel(level);
+    auto bytes = Encode(level);
+    auto chunks = ListChunks(bytes.data(), bytes.size());
+    ASSERT_GT(chunks.size(), 3u);
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        ByteReader r(bytes.data(), bytes.size());
+        r.Seek(chunks[i].offset + 4);
+        uint32_t next = r.U32();
+        r.Skip(4);
+        EXPECT_EQ(r.U32(), 0u) << "offset field";
+        EXPECT_EQ(next, i + 1 < chunks.size() ? chunks[i + 1].offset : 0u) << TagToString(chunks[i].tag);
+    }
+    EXPECT_EQ(chunks.back().offset + kChunkHeaderSize + chunks.back().length, bytes.size());
+}
+
+TEST(LevelCodec, UnknownChunksAreKeptOrDiscardedByPreserve) {
+    auto region = Concat({Chunk("abcd", {1, 2, 3, 4, 5}), Chunk("PNTS", Points({{1, 2}}))});
+    for (int preserve : {1, 0}) {
+        SCOPED_TRACE(preserve);
+        EditorSettings settings = PlainSettings();
+        settings.preserve = preserve;
+        CollectingSink report;
+        Level level;
+        Decode(region, level, settings, &report);
+        ASSERT_EQ(level.points.size(), 1u);
+        if (preserve) {
+            ASSERT_EQ(level.keptChunks.size(), 1u);
+            EXPECT_EQ(level.keptChunks[0].bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+            EXPECT_TRUE(report.lines.empty());
+        } else {
+            EXPECT_TRUE(level.keptChunks.empty());
+            ASSERT_EQ(report.lines.size(), 1u);
+            EXPECT_EQ(report.lines[0].text, "Discarding <abcd> data, 5 bytes, (unknown type)");
+            EXPECT_TRUE(report.lines[0].show);
+        }
+    }
+}
+
+TEST(LevelCodec, ImageEntryWritesOnlyItsPicture) {
+    Level level;
+    level.picture = std::make_unique<LevelImage>();
+    level.picture->width = 3;
+    level.picture->height = 2;
+    level.picture->pixels = {1, 2, 3, 4, 5, 6};
+    level.pictureColours = std::make_unique<LevelPalette>();
+    level.pictureColours->colours = {{257, 514, 771}, {0, 65535, 0}};
+    DirectoryEntry entry;
+    entry.nameExtension = DirectoryEntry::kImageMarker;
+    entry.index = 7;
+    auto bytes = Encode(level, PlainSettings(), entry);
+    EXPECT_EQ(Tags(bytes), (std::vector<std::string>{"pict", "clut"}));
+    EXPECT_EQ(Body(bytes, "pict"), Concat({Words({0, 0, 2, 3, 8}), {1, 2, 3, 4, 5, 6}}));
+    EXPECT_EQ(Body(bytes, "clut"), Words({2, 0, 7, 257, 514, 771, 0, 65535, 0}));
+
+    Level back;
+    Decode(bytes, back);
+    ASSERT_TRUE(back.picture);
+    EXPECT_EQ(back.picture->width, 3);
+    EXPECT_EQ(back.picture->height, 2);
+    EXPECT_EQ(back.picture->pixels, level.picture->pixels);
+    ASSERT_TRUE(back.pictureColours);
+    EXPECT_EQ(back.pictureColours->imageEntry, 7);
+    ASSERT_EQ(back.pictureColours->colours.size(), 2u);
+    EXPECT_EQ(back.pictureColours->colours[1].green, 65535);
+}
+
+TEST(LevelCodec, PictureChunksThatDoNotMatchTheirLength) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+        bool decoded;
+        int16_t height;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"exact", Concat({Words({0, 0, 2, 2, 8}), {1, 2, 3, 4}}), true, 2, false},
+        {"rows missing", Concat({Words({0, 0, 3, 2, 8}), {1, 2, 3, 4, 5}}), true, 2, true},
+        {"bytes to spare", Concat({Words({0, 0, 1, 2, 8}), {1, 2, 3}}), true, 1, true},
+        {"not 8-bit", Concat({Words({0, 0, 1, 1, 16}), {1, 2}}), false, 0, true},
+        {"negative width", Words({0, 0, 1, -4, 8}), false, 0, true},
+        {"header cut", Words({0, 0, 1}), false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectingSink report;
+        Level level;
+        Decode(Chunk("pict", c.body), level, PlainSettings(), &report);
+        EXPECT_EQ(!report.lines.empty(), c.reported);
+        if (c.decoded) {
+            ASSERT_TRUE(level.picture);
+            EXPECT_EQ(level.picture->height, c.height);
+            EXPECT_EQ(level.picture->pixels.size(), size_t(c.height) * size_t(level.picture->width));
+        } else {
+            EXPECT_FALSE(level.picture);
+            ASSERT_EQ(level.keptChunks.size(), 1u) << "kept as it was read";
+            EXPECT_EQ(level.keptChunks[0].bytes, c.body);
+        }
+    }
+}
+
+TEST(LevelCodec, PaletteCountIsClampedToTheColoursPresent) {
+    CollectingSink report;
+    Level level;
+    Decode(Chunk("clut", Words({5, 0, 0, 1, 2, 3, 4})), level, PlainSettings(), &report);
+    ASSERT_TRUE(level.pictureColours);
+    EXPECT_EQ(level.pictureColours->colourCount, 1);
+    ASSERT_EQ(level.pictureColours->colours.size(), 1u);
+    EXPECT_EQ(level.pictureColours->colours[0].blue, 3);
+    EXPECT_TRUE(Reported(report, "names 5 colours"));
+}
+
+TEST(LevelCodec, MissionInfoVariants) {
+    MissionInfo stored;
+    stored.environment = 4;
+    stored.physicsModel = 2;
+    stored.songIndex = 3;
+    stored.missionFlags = 0x12;
+    stored.environmentFlags = 0x09;
+    stored.SetLevelName("Pfhor Town");
+    stored.nameExtension = 0x1234;
+    stored.entryPointFlags = 0x18;
+    auto full = Record(stored, layout::WriteMissionInfo);
+    ASSERT_EQ(full.size(), 88u);
+    std::vector<uint8_t> shortForm(full.begin(), full.begin() + 82);
+    shortForm.insert(shortForm.end(), full.begin() + 84, full.end());
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;
+        bool decoded;
+        uint16_t nameExtension;
+    };
+    const Case cases[] = {
+        {"88 bytes", full, true, 0x1234},
+        {"86 bytes", shortForm, true, 0},
+        {"87 bytes", std::vector<uint8_t>(full.begin(), full.begin() + 87), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDefaults();
+        CollectingSink report;
+        Level level;
+        Decode(Chunk("Minf", c.body), level, PlainSettings(), &report);
+        const MissionInfo& m = level.missionInfo;
+        if (c.decoded) {
+            EXPECT_TRUE(report.lines.empty());
+            EXPECT_EQ(m.environment, 4);
+            EXPECT_EQ(m.physicsModel, 2);
+            EXPECT_EQ(m.songIndex, 3);
+            EXPECT_EQ(m.missionFlags, 0x12);
+            EXPECT_EQ(m.environmentFlags, 0x09);
+            EXPECT_EQ(m.LevelName(), "Pfhor Town");
+            EXPECT_EQ(m.nameExtension, c.nameExtension);
+            EXPECT_EQ(m.entryPointFlags, 0x18u);
+        } else {
+            ASSERT_EQ(report.lines.size(), 1u);
+            EXPECT_EQ(report.lines[0].text, "Map Information tag appears to be corrupted");
+            EXPECT_TRUE(report.lines[0].show);
+            EXPECT_EQ(m.LevelName(), "Untitled Level");
+            EXPECT_EQ(m.entryPointFlags, 5u);
+        }
+    }
+}
+
+TEST(LevelCodec, MapsRecordOfAnotherLengthIsKeptWithAMessage) {
+    CollectingSink report;
+    Level level;
+    Decode(Chunk("MAPS", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), level, PlainSettings(), &report);
+    ASSERT_EQ(report.lines.size(), 1u);
+    EXPECT_EQ(report.lines[0].text, "'MAPS' tag appears to be corrupted");
+    EXPECT_EQ(Body(Encode(level), "MAPS"), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(LevelCodec, ItemPlacementTakesAtMost128Records) {
+    for (size_t count : {size_t(10), size_t(130)}) {
+        SCOPED_TRACE(count);
+        ResetDefaults();
+        ByteWriter w;
+        for (size_t i = 0; i < count; ++i) {
+            ItemPlacement p;
+            p.initialCount = int16_t(i + 1);
+            p.randomChance = 65535;
+            layout::WritePlacement(w, p);
+        }
+        Level level;
+        Decode(Chunk("plac", w.Data()), level);
+        for (size_t i = 0; i < kItemPlacementCount; ++i) {
+            if (i < count) {
+                EXPECT_EQ(level.itemPlacement[i].initialCount, int16_t(i + 1));
+                EXPECT_EQ(level.itemPlacement[i].randomChance, 65535);
+            } else {
+                EXPECT_EQ(level.itemPlacement[i].initialCount, 0);
+                EXPECT_EQ(level.itemPlacement[i].maximumCount, 32000) << "default entry";
+            }
+        }
+    }
+}
+
+TEST(LevelCodec, OlderPlatformRecordsTakeTheirHeightsByTheirFlags) {
+    struct Case {
+        uint32_t flags;
+        int16_t min, max;
+    };
+    // Floor range 10..20, ceiling range 30..40.
+    const Case cases[] = {{0xC0, 10, 40}, {0x40, 10, 20}, {0x80, 30, 40}, {0x00, 30, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        ResetDefaults();
+        ByteWriter w;
+        w.I16(3);  // type
+        w.U32(c.flags);
+        w.I16(55);  // speed
+        w.I16(66);  // delay
+        w.Bytes(Words({10, 20, 30, 40, 0}));
+        w.Zeros(94 - w.Size());
+        w.I16(9);  // tag
+        w.Zeros(140 - w.Size());
+        Level level;
+        Decode(Chunk("PLAT", w.Data()), level);
+        ASSERT_EQ(level.platforms.size(), 1u);
+        const Platform& p = *level.platforms[0];
+        EXPECT_EQ(p.type, 3);
+        EXPECT_EQ(p.staticFlags, c.flags);
+        EXPECT_EQ(p.speed, 55);
+        EXPECT_EQ(p.delay, 66);
+        EXPECT_EQ(p.tag, 9);
+        EXPECT_EQ(p.minimumHeight, c.min);
+        EXPECT_EQ(p.maximumHeight, c.max);
+        EXPECT_EQ(p.polygonIndex, 0);
+    }
+}
+
+TEST(LevelCodec, PlatformArbitration) {
+    // Two platform polygons (0 and 1) and two platforms; each side of the
+    // pairing names its partner by index.
+    struct Case {
+        const char* name;
+        int16_t polygonNames[2];   // permutation of polygons 0 and 1
+        int16_t platformNames[2];  // polygon index of platforms 0 and 1
+        int wantPlatformOf[2];     // platform linked by polygons 0 and 1
+        int wantPolygonOf[2];      // polygon linked by platforms 0 and 1
+    };
+    const Case cases[] = {
+        {"platforms win", {0, 0}, {1, 0}, {1, 0}, {1, 0}},
+        {"polygons win", {1, 0}, {0, 0}, {1, 0}, {1, 0}},
+        {"both share: links stay", {0, 0}, {1, 1}, {0, 0}, {1, 1}},
+        {"consistent", {0, 1}, {0, 1}, {0, 1}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteWriter polys, plats;
+        for (int i = 0; i < 2; ++i) {
+            MapPolygon p;
+            p.type = PolygonPlatform;
+            p.permutation = c.polygonNames[i];
+            layout::WritePolygon(polys, p);
+            Platform pl;
+            pl.polygonIndex = c.platformNames[i];
+            layout::WritePlatform(plats, pl);
+        }
+        Level level;
+        Decode(Concat({Chunk("POLY", polys.Data()), Chunk("plat", plats.Data())}), level);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(level.IndexOf(level.polygons[size_t(i)]->platform), c.wantPlatformOf[i])
+                << "polygon " << i;
+            EXPECT_EQ(level.IndexOf(level.platforms[size_t(i)]->polygon), c.wantPolygonOf[i])
+                << "platform " << i;
+        }
+    }
+}
+
+TEST(LevelCodec, ExtendedPointsCarryTheirDerivedFields) {
+    Level level;
+    LevelBuilder(level).Square(0, 0, 1024, 32, 600);
+    EditorSettings settings = PlainSettings();
+    settings.epnt = 1;
+    auto bytes = Encode(level, settings);
+    auto body = Body(bytes, "EPNT");
+    ASSERT_EQ(body.size(), 4u * 16u);
+    EXPECT_EQ(std::vector<uint8_t>(body.begin(), body.begin() + 16), Words({3, 32, 600, 0, 0, 0, 0, 0}))
+        << "flags, heights, x, y, transformed 0, supporting polygon";
+
+    Level extended;
+    Decode(bytes, extended, settings);
+    EXPECT_EQ(extended.points[1]->x, 1024);
+    EXPECT_EQ(extended.points[1]->flags, 3);
+    EXPECT_EQ(extended.points[1]->highestAdjacentFloor, 32);
+    EXPECT_EQ(extended.points[1]->lowestAdjacentCeiling, 600);
+    EXPECT_EQ(extended.points[1]->supportingPolygon, 0);
+
+    Level plain;
+    Decode(Encode(extended), plain);
+    EXPECT_EQ(plain.points[1]->x, 1024);
+    EXPECT_EQ(plain.points[1]->flags, 0);
+    EXPECT_EQ(plain.points[1]->highestAdjacentFloor, 0);
+    EXPECT_EQ(plain.points[1]->supportingPolygon, NONE);
+}
+
+TEST(LevelCodec, SolidLinesBetweenPolygonsStaySolid) {
+    // Two rooms sharing one line; the stored flags and the second room's
+    // heights vary.
+    struct Case {
+        const char* name;
+        uint16_t storedFlags;
+        int16_t floor, ceiling;
+        bool secondRoom;
+        int32_t wantForceSolid;
+    };
+    const Case cases[] = {
+        {"solid between flush rooms", 0x4000, 0, 1024, true, 1},
+        {"solid and transparent", 0x6000, 0, 1024, true, 1},
+        {"solid because the rooms close it", 0x4000, 1024, 2048, true, 0},
+        {"passable", 0x2000, 0, 1024, true, 0},
+        {"one room: solid by geometry", 0x4000, 0, 1024, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level built;
+        LevelBuilder b(built);
+        b.Square(0, 0, 1024);
+        if (c.secondRoom) b.Square(1024, 0, 1024, c.floor, c.ceiling);
+        MapLine* shared = b.LineBetween(built.points[1].get(), built.points[2].get());
+        const size_t index = size_t(built.IndexOf(shared));
+        auto bytes = Encode(built);
+        ASSERT_EQ(Tags(bytes).front(), "LINS");
+        const size_t at = kChunkHeaderSize + index * layout::kLineSize + 4;
+        bytes[at] = uint8_t(c.storedFlags >> 8);
+        bytes[at + 1] = uint8_t(c.storedFlags);
+
+        Level loaded;
+        Decode(bytes, loaded);
+        EXPECT_EQ(loaded.lines[index]->forceSolid, c.wantForceSolid);
+    }
+}
+
+TEST(LevelCodec, BrokenIndexesLeaveLinksAbsent) {
+    ResetDefaults();
+    MapPolygon tooMany, tooFew, badVertex, fine;
+    tooMany.vertexCount = 12;
+    tooFew.vertexCount = 2;
+    badVertex.vertexCount = 3;
+    fine.vertexCount = 3;
+    for (auto* p : {&tooMany, &tooFew, &badVertex, &fine})
+        for (int k = 0; k < 8; ++k) {
+            p->endpointIndexes[k] = int16_t(k % 3);
+            p->lineIndexes[k] = int16_t(k == 1 ? 9999 : 0);
+            p->sideIndexes[k] = int16_t(k == 0 ? -7 : NONE);
+        }
+    badVertex.endpointIndexes[1] = 500;
+    MapLine good, badEnd;
+    good.endpointIndexes[0] = 0;
+    good.endpointIndexes[1] = 1;
+    good.cwPolygonOwner = 3;
+    good.ccwPolygonOwner = 30000;
+    badEnd.endpointIndexes[0] = 2;
+    badEnd.endpointIndexes[1] = -3;
+    MapObject object;
+    object.polygonIndex = -2;
+    ByteWriter polys, lines;
+    for (auto* p : {&tooMany, &tooFew, &badVertex, &fine}) layout::WritePolygon(polys, *p);
+    layout::WriteLine(lines, good);
+    layout::WriteLine(lines, badEnd);
+    auto region = Concat({Chunk("PNTS", Points({{0, 0}, {10, 0}, {0, 10}})), Chunk("POLY", polys.Data()),
+                          Chunk("LINS", lines.Data()), Chunk("OBJS", Record(object, layout::WriteObject))});
+    CollectingSink report;
+    Level level;
+    Decode(region, level, PlainSettings(), &report);
+    ASSERT_EQ(level.polygons.size(), 4u);
+    EXPECT_EQ(level.polygons[0]->points.size(), 8u) << "vertex count clamped to 8";
+    EXPECT_EQ(level.polygons[1]->points.size(), 2u);
+    EXPECT_TRUE(level.polygons[2]->points.empty()) << "a vertex names no point";
+    EXPECT_EQ(level.polygons[3]->points.size(), 3u);
+    EXPECT_EQ(level.polygons[3]->lines[1], nullptr);
+    EXPECT_EQ(level.polygons[3]->sides[0], nullptr);
+    EXPECT_EQ(level.lines[0]->points.size(), 2u);
+    EXPECT_EQ(level.lines[0]->cwPolygon, level.polygons[3].get());
+    EXPECT_EQ(level.lines[0]->ccwPolygon, nullptr);
+    EXPECT_TRUE(level.lines[1]->points.empty());
+    EXPECT_EQ(level.objects[0]->polygon, nullptr);
+    EXPECT_TRUE(Reported(report, "vertex count is outside 3 to 8: 2 (first: 0)"));
+    EXPECT_TRUE(Reported(report, "Polygons whose endpoint indexes name no point: 1 (first: 2)"));
+    EXPECT_TRUE(Reported(report, "Lines whose endpoint indexes name no point: 1 (first: 1)"));
+
+    // What could be decoded can be stored again.
+    std::vector<uint8_t> out;
+    std::string error;
+    NullSink sink;
+    EXPECT_TRUE(EncodeLevel(level, DirectoryEntry(), PlainSettings(), sink, out, error)) << error;
+}
+
+TEST(LevelCodec, DecodingStopsAtAChunkThatRunsPastTheRegion) {
+    MapLine line;
+    line.endpointIndexes[1] = 1;
+    auto lins = Chunk("LINS", Concat({Record(line, layout::WriteLine), Record(line, layout::WriteLine)}));
+    lins.resize(lins.size() - 20);  // the second record is cut
+    auto region = Concat({Chunk("PNTS", Points({{0, 0}, {5, 5}})), lins});
+    CollectingSink report;
+    Level level;
+    Decode(region, level, PlainSettings(), &report);
+    EXPECT_EQ(level.points.size(), 2u);
+    EXPECT_EQ(level.lines.size(), 1u) << "the whole record before the cut is kept";
+    EXPECT_TRUE(Reported(report, "claims 64 bytes but only 44 remain"));
+
+    auto cutUnknown = Concat({Chunk("PNTS", Points({{0, 0}})), Chunk("abcd", {1, 2, 3, 4})});
+    cutUnknown.pop_back();
+    Level other;
+    Decode(cutUnknown, other);
+    EXPECT_TRUE(other.keptChunks.empty()) << "a cut chunk would be written back with bytes missing";
+}
+
+TEST(LevelCodec, ImplausibleLengthsAndCountsAreHarmless) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> region;
+        bool usable;
+    };
+    ByteWriter huge;
+    huge.U32(MakeTag("LINS"));
+    huge.U32(0xFFFFFFFF);
+    huge.U32(0xFFFFFFF0);
+    huge.U32(0);
+    huge.Zeros(40);
+    const Case cases[] = {
+        {"empty region", {}, true},
+        {"less than a header", {'P', 'N', 'T', 'S', 0, 0}, false},
+        {"length near 4 GB", huge.Data(), true},
+        {"zero-length chunks", Concat({Chunk("LINS", {}), Chunk("term", {}), Chunk("Minf", {})}), true},
+        {"terminal with huge page count", Chunk("term", Words({60, 0, 22, 32767, 32767})), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectingSink report;
+        Level level;
+        EXPECT_EQ(
+            DecodeLevel(c.region.data(), c.region.size(), DirectoryEntry(), level, PlainSettings(), report),
+            c.usable);
+        EXPECT_LE(level.lines.size(), 2u);
+        EXPECT_TRUE(level.terminals.empty());
+    }
+}
+
+TEST(LevelCodec, TerminalChunkKeepsTheTerminalsBeforeABrokenOne) {
+    std::vector<uint8_t> terms;
+    std::string error;
+    for (int i = 0; i < 2; ++i) {
+        Terminal t = NewTerminal();
+        ASSERT_TRUE(EncodeTerminal(t, terms, error));
+    }
+    auto body = Concat({terms, Words({9000, 0, 22, 1, 0})});
+    CollectingSink report;
+    Level level;
+    Decode(Chunk("term", body), level, PlainSettings(), &report);
+    EXPECT_EQ(level.terminals.size(), 2u);
+    EXPECT_TRUE(Reported(report, "Terminal 2 cannot be read"));
+}
+
+TEST(LevelCodec, FixsoundsKeepsSoundsThatTheKeptChunksHold) {
+    MapPolygon polygon;
+    polygon.vertexCount = 0;
+    polygon.ambientSound = 1;
+    polygon.randomSound = 1;
+    auto region =
+        Concat({Chunk("POLY", Record(polygon, layout::WritePolygon)),
+                Chunk("ambi", std::vector<uint8_t>(32, 0)), Chunk("bonk", std::vector<uint8_t>(32, 0))});
+    EditorSettings settings = PlainSettings();
+    settings.fixsounds = 1;
+    Level level;
+    Decode(region, level, settings);
+    Level back;
+    Decode(Encode(level, settings), back, settings);
+    EXPECT_EQ(back.polygons[0]->ambientSound, 1) << "'ambi' holds two records";
+    EXPECT_EQ(back.polygons[0]->randomSound, NONE) << "'bonk' holds one";
+}
+
+TEST(LevelCodec, RefusesListsTheEngineCannotIndex) {
+    Level level;
+    for (int i = 0; i < 32768; ++i) level.points.push_back(std::make_unique<MapPoint>(i % 100, i / 100));
+    std::vector<uint8_t> out = {1};
+    std::string error;
+    NullSink sink;
+    EXPECT_FALSE(EncodeLevel(level, DirectoryEntry(), PlainSettings(), sink, out, error));
+    EXPECT_EQ(error, "The level has 32768 points; a level can hold at most 32767, so it cannot be saved");
+    EXPECT_TRUE(out.empty());
+    level.points.pop_back();
+    EXPECT_TRUE(EncodeLevel(level, DirectoryEntry(), PlainSettings(), sink, out, error)) << error;
+}
+
+TEST(LevelCodec, RefusesATerminalTooLongToStore) {
+    Level level;
+    level.terminals.push_back(NewTerminal());
+    level.terminals[0].pages[2].SetText(std::string(33000, 'x'));
+    std::vector<uint8_t> out;
+    std::string error;
+    NullSink sink;
+    EXPECT_FALSE(EncodeLevel(level, DirectoryEntry(), PlainSettings(), sink, out, error));
+    EXPECT_NE(error.find("Terminal 0 cannot be stored"), std::string::npos) << error;
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(LevelCodec, ListChunksStopsAtTheFirstCutChunk) {
+    auto region = Concat({Chunk("PNTS", Points({{1, 1}})), Chunk("LINS", std::vector<uint8_t>(32))});
+    region.resize(region.size() - 1);
+    region.push_back(0);
+    region.resize(region.size() - 3);
+    auto chunks = ListChunks(region.data(), region.size());
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0].offset, 0u);
+    EXPECT_EQ(chunks[0].length, 4u);
+    EXPECT_EQ(chunks[1].tag, MakeTag("LINS"));
+    EXPECT_EQ(chunks[1].offset, 20u);
+    EXPECT_EQ(chunks[1].length, 32u);
+}
+
+TEST(LevelCodecRobustness, TruncatedAndFlippedRegionsNeverBreakTheCodec) {
+    Level sample;
+    BuildSampleLevel(sample);
+    sample.picture = std::make_unique<LevelImage>();
+    sample.picture->width = 4;
+    sample.picture->height = 4;
+    sample.picture->pixels.assign(16, 7);
+    const auto bytes = Encode(sample);
+    NullSink sink;
+    auto roundTrip = [&](const std::vector<uint8_t>& region) {
+        Level level;
+        DecodeLevel(region.data(), region.size(), DirectoryEntry(), level, EditorSettings(), sink);
+        std::vector<uint8_t> out;
+        std::string error;
+        EncodeLevel(level, DirectoryEntry(), EditorSettings(), sink, out, error);
+    };
+    for (size_t cut = 0; cut <= bytes.size(); cut += 7)
+        roundTrip(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+    std::mt19937 rng(20261218);
+    for (int round = 0; round < 300; ++round) {
+        auto flipped = bytes;
+        int flips = 1 + int(rng() % 8);
+        for (int f = 0; f < flips; ++f) flipped[rng() % flipped.size()] ^= uint8_t(1 + rng() % 255);
+        roundTrip(flipped);
+    }
 }
 
 TEST(LevelCodecCorpus, EveryLevelDecodesAndReencodesToAFixedPoint) {
@@ -37,10 +768,10 @@ TEST(LevelCodecCorpus, EveryLevelDecodesAndReencodesToAFixedPoint) {
         Level level;
         ASSERT_TRUE(
             DecodeLevel(c.region.data(), c.region.size(), DirectoryEntry(), level, EditorSettings(), report));
-        for (const auto& l : report.lines) ADD_FAILURE() << l.text;
+        for (const auto& l : report.lines)
+            if (l.show) ADD_FAILURE() << l.text;
         auto first = Encode(level, EditorSettings());
-        auto second = Encode(level, EditorSettings());
-        EXPECT_EQ(first, second);
+        EXPECT_EQ(Encode(level, EditorSettings()), first);
         Level again;
         Decode(first, again, EditorSettings());
         EXPECT_EQ(Encode(again, EditorSettings()), first);
