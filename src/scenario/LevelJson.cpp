@@ -82,9 +82,7 @@ void WriteString(std::string& out, const std::string& s) {
     out += '"';
 }
 
-void Indent(std::string& out, int depth) {
-    out.append(size_t(depth) * 2, ' ');
-}
+void Indent(std::string& out, int depth) { out.append(size_t(depth) * 2, ' '); }
 
 }  // namespace
 
