@@ -10,6 +10,8 @@ struct CliCommand {
     const char* name;
     const char* summary;
     int (*run)(const QStringList& args);
+    // Commands that paint run under a (possibly offscreen) GUI application.
+    bool needsGui = false;
 };
 
 // Commands register themselves from their own source file.
@@ -19,3 +21,5 @@ bool RegisterCommand(const CliCommand& command);
 
 #define VASK_CLI_COMMAND(ident, name, summary, fn) \
     static const bool ident##_registered = ::vask::cli::RegisterCommand({name, summary, fn})
+#define VASK_CLI_GUI_COMMAND(ident, name, summary, fn) \
+    static const bool ident##_registered = ::vask::cli::RegisterCommand({name, summary, fn, true})

@@ -1,6 +1,8 @@
 // vask-cli: the level tools of vask without the editor window.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <map>
 #include <string>
@@ -39,7 +41,16 @@ void PrintUsage(FILE* out) {
 
 int main(int argc, char** argv) {
     vask::ResetDefaults();
-    QCoreApplication app(argc, argv);
+    // Commands that paint need fonts and images, hence a GUI application;
+    // without a display it runs offscreen.
+    auto wanted = argc > 1 ? vask::cli::Registry().find(argv[1]) : vask::cli::Registry().end();
+    std::unique_ptr<QCoreApplication> app;
+    if (wanted != vask::cli::Registry().end() && wanted->second.needsGui) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("vask-cli");
     QCoreApplication::setApplicationVersion(VASK_VERSION);
 

@@ -323,6 +323,14 @@ MapElement* FirstSelectedWithPoints(Level& level) {
     return e && !e->points.empty() ? e : nullptr;
 }
 
+MapRect LevelBounds(const Level& level) {
+    MapRect r;
+    for (const auto& p : level.points) r = r.United(PointRect(*p));
+    for (const auto& o : level.objects) r = r.United(PointRect(o->Location()));
+    for (const auto& a : level.annotations) r = r.United(PointRect(a->Location()));
+    return r;
+}
+
 MapRect SelectedBounds(Level& level, const HitContext& ctx) {
     MapRect r;
     auto add = [&](auto& list) {

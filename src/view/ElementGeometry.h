@@ -78,6 +78,9 @@ void SwapLocation(MapElement& e);
 // The first selected element in the order lines, sides, polygons, objects,
 // annotations, when it has at least one point; points do not count.
 MapElement* FirstSelectedWithPoints(Level& level);
+// The map rectangle covered by the level's points, objects and annotations.
+MapRect LevelBounds(const Level& level);
+
 // Union of the Bounds of every selected element (empty when none).
 MapRect SelectedBounds(Level& level, const HitContext& ctx);
 

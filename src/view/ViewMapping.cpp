@@ -79,6 +79,25 @@ void CenteredOrigin(const ViewMapping& m, int32_t cx, int32_t cy, int32_t& origi
     originY = int32_t(int64_t(at0.DeviceToLogicalY(-(m.height / 2))) + cy);
 }
 
+void FitMapRect(const MapRect& map, int width, int height, double margin, double& scale, int32_t& originX,
+                int32_t& originY) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (map.IsEmpty()) {
+        scale = kDefaultScale;
+    } else {
+        const double lw = std::max(1.0, (double(map.right) - map.left) / 4.0 * (1.0 + margin));
+        const double lh = std::max(1.0, (double(map.bottom) - map.top) / 4.0 * (1.0 + margin));
+        scale = std::min(width * 1024.0 / lw, height * 1024.0 / lh);
+        scale = std::clamp(scale, kMinScale, kMaxScale / kZoomInFactor);
+    }
+    const ViewMapping m = ViewMapping::Make(width, height, scale, 0, 0);
+    const int64_t cx = map.IsEmpty() ? 0 : (int64_t(map.left) + map.right) / 2;
+    const int64_t cy = map.IsEmpty() ? 0 : (int64_t(map.top) + map.bottom) / 2;
+    originX = ClampOrigin(cx / 4 - m.extentX / 2, kPanLimit);
+    originY = ClampOrigin(cy / 4 - m.extentY / 2, kPanLimit);
+}
+
 int32_t ClampOrigin(int64_t v, int32_t limit) { return int32_t(std::clamp<int64_t>(v, -limit, limit)); }
 
 int HimetricToPixels(int himetric, int dpi) { return himetric * dpi / 2540; }

@@ -96,6 +96,12 @@ int32_t ClampOrigin(int64_t v, int32_t limit);
 inline constexpr int32_t kPanLimit = 32767;
 inline constexpr int32_t kAutoScrollLimit = 32700;
 
+// The scale and origin that show a map rectangle whole and centred in a
+// W x H window, with `margin` (a fraction) of room around it. An empty
+// rectangle gives the default scale with map point (0, 0) in the centre.
+void FitMapRect(const MapRect& map, int width, int height, double margin, double& scale, int32_t& originX,
+                int32_t& originY);
+
 // MarkerSize: 80 HIMETRIC (0.8 mm) in logical units on a surface of `dpi`.
 struct MarkerSize {
     int32_t x = 50;

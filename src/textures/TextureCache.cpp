@@ -1,0 +1,102 @@
+#include "textures/TextureCache.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSettings>
+
+#include "textures/ShapesFile.h"
+
+namespace vask {
+
+TextureCache& TextureCache::Instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache() {
+    chooseFile = [](QWidget* parent) {
+        QFileDialog dialog(parent, "Please specify location of the 'shapes' file");
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix("shp2");
+        dialog.setNameFilters({"Shapes Files (*.shp2)", "All Files (*.*)"});
+        dialog.selectFile("shapes.shp2");
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                        : QString();
+    };
+    showMessage = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, "vask", text); };
+    Rebuild();
+}
+
+void TextureCache::UsePlaceholder() {
+    pixels_.FillPlaceholder();
+    usable_ = false;
+    Rebuild();
+}
+
+bool TextureCache::LoadFile(const QString& path) {
+    auto file = ShapesFile::Open(QFile::encodeName(path).toStdString());
+    if (!file) {
+        UsePlaceholder();
+        return false;
+    }
+    usable_ = pixels_.Build(*file).usable;
+    Rebuild();
+    return usable_;
+}
+
+void TextureCache::Rebuild() {
+    const auto& px = pixels_.Pixels();
+    sheet_ = QImage(TextureSheet::kWidth, TextureSheet::kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < TextureSheet::kHeight; ++y)
+        std::copy_n(px.begin() + ptrdiff_t(y) * TextureSheet::kWidth, TextureSheet::kWidth,
+                    reinterpret_cast<QRgb*>(sheet_.scanLine(y)));
+    // A plain stretch: every 16th pixel of the cell, no smoothing.
+    for (int k = 0; k < TextureSheet::kPatternCount; ++k) {
+        const int band = k / TextureSheet::kTexturesPerSet, t = k % TextureSheet::kTexturesPerSet;
+        const QRect cell(TextureSheet::CellX(t), TextureSheet::CellY(band, t), TextureSheet::kCell,
+                         TextureSheet::kCell);
+        patterns_[size_t(k)] = sheet_.copy(cell).scaled(8, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        brushes_[size_t(k)] = QBrush(patterns_[size_t(k)]);
+    }
+    palette_.resize(ShapesFile::kMaxColours);
+    for (int i = 0; i < ShapesFile::kMaxColours; ++i) {
+        const PaletteEntry& e = pixels_.Palette()[size_t(i)];
+        palette_[i] = qRgb(e.red, e.green, e.blue);
+    }
+    if (changed) changed();
+}
+
+const QBrush* TextureCache::PatternBrush(int environment, int bitmap) const {
+    const int k = TextureSheet::PatternIndex(environment, bitmap);
+    return k < 0 ? nullptr : &brushes_[size_t(k)];
+}
+
+bool TextureCache::SetupTextures(bool ask, QWidget* parent) {
+    QSettings settings;
+    QString path = settings.value(kSettingsKey).toString();
+    bool haveFile = false;
+    if (!ask) {
+        if (path.isEmpty()) {
+            path = kDefaultPath;
+            settings.setValue(kSettingsKey, path);
+        }
+        QFile probe(path);
+        haveFile = probe.open(QIODevice::ReadOnly);
+    }
+    if (!haveFile) {
+        const QString chosen = chooseFile ? chooseFile(parent) : QString();
+        if (!chosen.isEmpty()) {
+            path = chosen;
+            settings.setValue(kSettingsKey, path);
+        }
+    }
+    path_ = path;
+    if (!path.isEmpty() && LoadFile(path)) return true;
+    UsePlaceholder();
+    if (showMessage) showMessage(parent, kUnusableMessage);
+    settings.setValue(kSettingsKey, QString());
+    return false;
+}
+
+}  // namespace vask

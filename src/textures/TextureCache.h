@@ -1,0 +1,78 @@
+// The texture cache of the editor: the texture sheet as a Qt image, the 120
+// small 8 x 8 pattern images the map view fills floors with, and the
+// editor palette. Built once at start-up from the shapes file named in the
+// settings and rebuilt by "Set S&hapes File..."; without a usable file it
+// holds the placeholder sheet. One cache serves the whole program.
+#pragma once
+
+#include <QBrush>
+#include <QImage>
+#include <QString>
+#include <QVector>
+#include <QRgb>
+#include <array>
+#include <functional>
+
+#include "textures/TextureSheet.h"
+
+class QWidget;
+
+namespace vask {
+
+class TextureCache {
+public:
+    static constexpr const char* kSettingsKey = "Settings/shapes";
+    static constexpr const char* kDefaultPath = "C:\\Program Files\\Marathon2\\shapes.shp2";
+    static constexpr const char* kUnusableMessage =
+        "Shapes file is not available or is invalid--\nTrue textures will not be available during editing or "
+        "walkthrough";
+
+    // The program's cache; it starts with the placeholder sheet.
+    static TextureCache& Instance();
+
+    TextureCache();
+
+    // Builds everything from a shapes file without asking or telling the
+    // user. False (and the placeholder sheet) when the file cannot be opened
+    // or holds no usable texture.
+    bool LoadFile(const QString& path);
+    void UsePlaceholder();
+
+    // The start-up and "Set S&hapes File..." set-up: reads the stored path,
+    // asks for a file when told to or when the stored one cannot be opened,
+    // builds the cache, and on failure shows the message and clears the
+    // stored path. Returns whether true textures are available.
+    bool SetupTextures(bool ask, QWidget* parent);
+
+    // What the set-up shows the user; tests replace these. `chooseFile`
+    // returns the chosen path or an empty string for Cancel.
+    std::function<QString(QWidget* parent)> chooseFile;
+    std::function<void(QWidget* parent, const QString& text)> showMessage;
+
+    bool HasTrueTextures() const { return usable_; }
+    const QString& Path() const { return path_; }
+    const QImage& Sheet() const { return sheet_; }
+    const TextureSheet& Pixels() const { return pixels_; }
+    // The 8 x 8 pattern k (30 x row + bitmap) and a brush tiled with it.
+    const QImage& Pattern(int k) const { return patterns_[size_t(k)]; }
+    // The floor brush for an environment code and bitmap number, or nullptr
+    // when there is none (codes outside 0..4, bitmaps outside 0..29).
+    const QBrush* PatternBrush(int environment, int bitmap) const;
+    // The 231-entry editor palette (black past the file's colour count).
+    const QVector<QRgb>& Palette() const { return palette_; }
+    // Called after every rebuild, so windows showing textures can repaint.
+    std::function<void()> changed;
+
+private:
+    void Rebuild();
+
+    TextureSheet pixels_;
+    QImage sheet_;
+    std::array<QImage, TextureSheet::kPatternCount> patterns_;
+    std::array<QBrush, TextureSheet::kPatternCount> brushes_;
+    QVector<QRgb> palette_;
+    QString path_;
+    bool usable_ = false;
+};
+
+}  // namespace vask

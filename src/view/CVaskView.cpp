@@ -1,0 +1,749 @@
+#include "view/CVaskView.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "model/DefaultRecords.h"
+#include "model/EditorSettings.h"
+#include "scenario/DirectoryEntry.h"
+#include "view/MapIcons.h"
+#include "view/MapPainter.h"
+#include "view/ViewCommands.h"
+
+namespace vask {
+
+namespace {
+
+constexpr int kInvalidateMargin = 4;
+constexpr int32_t kSelectionGrowth = 128;
+constexpr qint64 kContextMenuPause = 150;
+
+// Shading modes switch each other off; "special" brings platforms and
+// zone borders along.
+uint32_t ApplyShadingRules(uint32_t flags, uint32_t turnedOn) {
+    using namespace Display;
+    if (turnedOn & ShadeFloorTextures) flags &= ~(ShadeHeights | ShadePlatforms | ShadeZoneBorders | ShadeSpecial);
+    if (turnedOn & ShadeHeights) flags &= ~(ShadeFloorTextures | ShadePlatforms | ShadeZoneBorders | ShadeSpecial);
+    if (turnedOn & (ShadePlatforms | ShadeZoneBorders)) flags &= ~(ShadeHeights | ShadeFloorTextures);
+    if (turnedOn & ShadeSpecial) {
+        flags &= ~(ShadeHeights | ShadeFloorTextures);
+        flags |= ShadePlatforms | ShadeZoneBorders;
+    }
+    return flags;
+}
+
+struct DisplayCommand {
+    int id;
+    uint32_t bit;
+};
+const DisplayCommand kDisplayCommands[] = {
+    {ViewCommand::TogglePoints, Display::Points},
+    {ViewCommand::ToggleLines, Display::Lines},
+    {ViewCommand::ToggleSides, Display::Sides},
+    {ViewCommand::TogglePolygons, Display::Polygons},
+    {ViewCommand::ToggleObjects, Display::Objects},
+    {ViewCommand::IndexLabels, Display::IndexLabels},
+    {ViewCommand::ShadeFloorTextures, Display::ShadeFloorTextures},
+    {ViewCommand::ShadeZoneBorders, Display::ShadeZoneBorders},
+    {ViewCommand::ShadePlatforms, Display::ShadePlatforms},
+    {ViewCommand::ShadeSpecial, Display::ShadeSpecial},
+    {ViewCommand::ShadeHeights, Display::ShadeHeights},
+};
+
+struct ToolCommand {
+    int id;
+    int mode;
+};
+const ToolCommand kToolCommands[] = {
+    {ViewCommand::SelectionTool, ToolMode::Selection}, {ViewCommand::PolygonTool, ToolMode::Polygon},
+    {ViewCommand::ObjectTool, ToolMode::Object},       {ViewCommand::PointTool, ToolMode::Point},
+    {ViewCommand::PanTool, ToolMode::Pan},             {ViewCommand::RotateTool, ToolMode::Rotate},
+    {ViewCommand::BendTool, ToolMode::Bend},           {ViewCommand::StairsTool, ToolMode::Stairs},
+    {ViewCommand::EllipseTool, ToolMode::Ellipse},
+};
+
+int CountSelected(Level& level) {
+    int n = 0;
+    auto count = [&](auto& list) {
+        for (auto& e : list) n += e->IsSelected() ? 1 : 0;
+    };
+    count(level.lines);
+    count(level.sides);
+    count(level.polygons);
+    count(level.objects);
+    count(level.annotations);
+    return n;
+}
+
+MapElement* SingleSelected(Level& level) {
+    MapElement* found = nullptr;
+    auto look = [&](auto& list) {
+        for (auto& e : list)
+            if (e->IsSelected()) found = e.get();
+    };
+    look(level.lines);
+    look(level.sides);
+    look(level.polygons);
+    look(level.objects);
+    look(level.annotations);
+    return found;
+}
+
+// Layer keys: digits with Shift, also as the symbols a US keyboard gives.
+int ShiftedDigit(int key) {
+    static const int symbols[8] = {Qt::Key_Exclam,      Qt::Key_At,        Qt::Key_NumberSign, Qt::Key_Dollar,
+                                   Qt::Key_Percent,     Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk};
+    for (int i = 0; i < 8; ++i)
+        if (key == symbols[i]) return i + 1;
+    if (key >= Qt::Key_1 && key <= Qt::Key_8) return key - Qt::Key_0;
+    return 0;
+}
+
+}  // namespace
+
+uint32_t KeyFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    uint32_t f = 0;
+    if (buttons & Qt::LeftButton) f |= KeyFlags::Left;
+    if (buttons & Qt::RightButton) f |= KeyFlags::Right;
+    if (modifiers & Qt::ShiftModifier) f |= KeyFlags::Shift;
+    if (modifiers & Qt::ControlModifier) f |= KeyFlags::Ctrl;
+    return f;
+}
+
+CVaskView::CVaskView(MapDocument* document, QWidget* parent) : QWidget(parent), document_(document) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    showMessage = [this](const QString& text) { QMessageBox::information(this, "vask", text); };
+    openContextMenu = [this](QPoint globalPos) { ShowContextMenu(globalPos); };
+    clock = [] {
+        static QElapsedTimer timer = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return timer.elapsed();
+    };
+    // The selection tool comes with its own class later; until then mode 1
+    // runs the default tool behaviour.
+    InstallTool(ToolMode::Selection, std::make_unique<MapTool>(this), QCursor(Qt::ArrowCursor));
+    InstallTool(ToolMode::Pan, std::make_unique<PanTool>(this), MapIcons::Instance().Hand());
+    SelectTool(ToolMode::Selection);
+}
+
+CVaskView::~CVaskView() = default;
+
+void CVaskView::Changed() {
+    if (stateChanged) stateChanged();
+}
+
+Level* CVaskView::RequireLevel() {
+    Level* level = CurrentLevel();
+    if (!level && showMessage) showMessage(kNoMapsMessage);
+    return level;
+}
+
+ViewMapping CVaskView::Mapping() const {
+    const Level* level = CurrentLevel();
+    if (!level) return ViewMapping::Make(width(), height(), kDefaultScale, 0, 0);
+    return ViewMapping::Make(width(), height(), level->viewScale, level->viewOriginX, level->viewOriginY);
+}
+
+void CVaskView::DeviceToMap(QPoint pixel, int32_t& x, int32_t& y) const {
+    const ViewMapping m = Mapping();
+    x = m.DeviceToMapX(pixel.x());
+    y = m.DeviceToMapY(pixel.y());
+}
+
+QPointF CVaskView::MapToDevice(int32_t x, int32_t y) const {
+    const ViewMapping m = Mapping();
+    return QPointF(m.LogicalToDeviceX(MapToLogical(x)), m.LogicalToDeviceY(MapToLogical(y)));
+}
+
+void CVaskView::InvalidateMapRect(const MapRect& mapRect, int marginPixels) {
+    const MapRect px = Mapping().LogicalToDevice(MapToLogical(mapRect));
+    update(QRect(QPoint(px.left, px.top), QPoint(px.right, px.bottom))
+               .adjusted(-marginPixels, -marginPixels, marginPixels, marginPixels));
+}
+
+void CVaskView::InvalidateSelection() {
+    Level* level = CurrentLevel();
+    if (!level) return;
+    const MapRect r = SelectedBounds(*level, Context());
+    if (r.IsEmpty()) return;
+    InvalidateMapRect(r.Grown(kSelectionGrowth, kSelectionGrowth), kInvalidateMargin);
+}
+
+void CVaskView::Snap(int32_t& x, int32_t& y) const {
+    const Level* level = CurrentLevel();
+    if (!snapOn_ || !level) return;
+    x = SnapCoordinate(x, level->gridSpacing);
+    y = SnapCoordinate(y, level->gridSpacing);
+}
+
+HitContext CVaskView::Context() const { return HitContext::Make(marker_, CurrentSettings().bmscale); }
+
+MapElement* CVaskView::FindElementAt(int32_t x, int32_t y) {
+    Level* level = CurrentLevel();
+    return level ? vask::FindElementAt(*level, x, y, displayFlags_, Context()) : nullptr;
+}
+
+void CVaskView::SetDisplayFlags(uint32_t flags) {
+    displayFlags_ = flags;
+    update();
+    Changed();
+}
+
+void CVaskView::SetSnapEdges(bool left, bool top) {
+    snapLeft_ = left;
+    snapTop_ = top;
+}
+
+// --- zoom, pan, grid, levels -------------------------------------------
+
+void CVaskView::ZoomIn() {
+    Level* level = RequireLevel();
+    if (!level) return;
+    if (vask::ZoomIn(Mapping(), level->viewScale, level->viewOriginX, level->viewOriginY)) update();
+}
+
+void CVaskView::ZoomOut() {
+    Level* level = RequireLevel();
+    if (!level) return;
+    if (vask::ZoomOut(Mapping(), level->viewScale, level->viewOriginX, level->viewOriginY)) update();
+}
+
+void CVaskView::CenterView() {
+    Level* level = RequireLevel();
+    if (!level) return;
+    int32_t cx = 0, cy = 0;
+    {
+        LevelGuard::Scope guard(level->Guard());
+        if (MapElement* e = FirstSelectedWithPoints(*level)) {
+            e->Centroid(cx, cy);
+            cx = MapToLogical(cx);
+            cy = MapToLogical(cy);
+        }
+    }
+    CenteredOrigin(Mapping(), cx, cy, level->viewOriginX, level->viewOriginY);
+    update();
+}
+
+void CVaskView::ShiftView(int32_t dLogicalX, int32_t dLogicalY, int32_t limit) {
+    Level* level = CurrentLevel();
+    if (!level) return;
+    const int32_t oldX = level->viewOriginX, oldY = level->viewOriginY;
+    level->viewOriginX = ClampOrigin(int64_t(oldX) + dLogicalX, limit);
+    level->viewOriginY = ClampOrigin(int64_t(oldY) + dLogicalY, limit);
+    const ViewMapping m = Mapping();
+    const double px = (level->viewOriginX - oldX) * m.ScaleX();
+    const double py = (level->viewOriginY - oldY) * m.ScaleY();
+    if (px == 0 && py == 0) return;
+    // Content is shifted only by whole pixels; where the move is not one,
+    // shifting would leave old and new drawing out of line, so all is redrawn.
+    if (std::abs(px - std::round(px)) < 1e-6 && std::abs(py - std::round(py)) < 1e-6)
+        scroll(-int(std::lround(px)), -int(std::lround(py)));
+    else
+        update();
+}
+
+void CVaskView::PanByKey(int key, bool ctrl) {
+    if (!RequireLevel()) return;
+    const int divisor = ctrl ? 8 : 4;
+    const ViewMapping m = Mapping();
+    const int32_t stepX = m.PixelsToLogicalX(width() / divisor);
+    const int32_t stepY = m.PixelsToLogicalY(height() / divisor);
+    switch (key) {
+        case Qt::Key_2: ShiftView(0, stepY, kPanLimit); break;
+        case Qt::Key_8: ShiftView(0, -stepY, kPanLimit); break;
+        case Qt::Key_4: ShiftView(-stepX, 0, kPanLimit); break;
+        case Qt::Key_6: ShiftView(stepX, 0, kPanLimit); break;
+        default: break;
+    }
+}
+
+void CVaskView::DoubleGrid() {
+    Level* level = RequireLevel();
+    if (!level) return;
+    if (level->gridSpacing < 16384) {
+        level->gridSpacing *= 2;
+        update();
+    }
+}
+
+void CVaskView::HalveGrid() {
+    Level* level = RequireLevel();
+    if (!level) return;
+    if (level->gridSpacing >= 16) {
+        level->gridSpacing /= 2;
+        update();
+    }
+}
+
+void CVaskView::NextLevel() {
+    if (!RequireLevel()) return;
+    const int i = document_->CurrentLevelIndex();
+    if (i + 1 < document_->LevelCount()) {
+        document_->SetCurrentLevelIndex(i + 1);
+        update();
+        Changed();
+    }
+}
+
+void CVaskView::PreviousLevel() {
+    if (!RequireLevel()) return;
+    const int i = document_->CurrentLevelIndex();
+    if (i > 0) {
+        document_->SetCurrentLevelIndex(i - 1);
+        update();
+        Changed();
+    }
+}
+
+void CVaskView::ToggleSnap() {
+    snapOn_ = !snapOn_;
+    Changed();
+}
+
+void CVaskView::ToggleGrid() {
+    drawGrid_ = !drawGrid_;
+    update();
+    Changed();
+}
+
+// --- display flags and layers ------------------------------------------
+
+void CVaskView::ToggleDisplay(uint32_t bits) {
+    const bool on = (displayFlags_ & bits) != bits;
+    uint32_t flags = displayFlags_ ^ bits;
+    if (on) flags = ApplyShadingRules(flags | bits, bits);
+    SetDisplayFlags(flags);
+}
+
+void CVaskView::ToggleLayer(int n) {
+    const uint32_t bit = Display::LayerBit(n);
+    if (!bit) return;
+    displayFlags_ ^= bit;
+    if (document_) document_->UpdateAllViews();
+    Changed();
+}
+
+void CVaskView::AllNoLayers() {
+    if ((displayFlags_ & Display::AllLayers) == Display::AllLayers)
+        displayFlags_ &= ~Display::AllLayers;
+    else
+        displayFlags_ |= Display::AllLayers;
+    if (document_) document_->UpdateAllViews();
+    Changed();
+}
+
+void CVaskView::SetDefaultLayer(int n) {
+    if (n < 0 || n > 8) return;
+    SetCurrentLayer(n);
+    const uint32_t bit = Display::LayerBit(n);
+    if (bit && !(displayFlags_ & bit)) {
+        displayFlags_ |= bit;
+        if (document_) document_->UpdateAllViews();
+    }
+    Changed();
+}
+
+void CVaskView::SetSelectionLayer(int n) {
+    if (n < 0 || n > 8) return;
+    Level* level = RequireLevel();
+    if (!level) return;
+    MapRect bounds;
+    {
+        LevelGuard::Scope guard(level->Guard());
+        bounds = SelectedBounds(*level, Context());
+        auto apply = [&](auto& list) {
+            for (auto& e : list)
+                if (e->IsSelected()) SetElementLayer(*e, n);
+        };
+        apply(level->points);
+        apply(level->lines);
+        apply(level->sides);
+        apply(level->polygons);
+        apply(level->objects);
+        apply(level->annotations);
+    }
+    document_->SetModified(true);
+    InvalidateMapRect(bounds, kInvalidateMargin);
+}
+
+// --- commands -------------------------------------------------------------
+
+bool CVaskView::OnCommand(int id) {
+    for (const ToolCommand& t : kToolCommands)
+        if (t.id == id) {
+            if (Tool(t.mode)) SelectTool(t.mode);
+            return true;
+        }
+    for (const DisplayCommand& d : kDisplayCommands)
+        if (d.id == id) {
+            ToggleDisplay(d.bit);
+            return true;
+        }
+    for (int n = 1; n <= 8; ++n)
+        if (id == ViewCommand::LayerVisible1 + n - 1 || id == ViewCommand::LayerKey1 + n - 1) {
+            ToggleLayer(n);
+            return true;
+        }
+    for (int n = 0; n <= 8; ++n) {
+        if (id == ViewCommand::DefaultLayer[n]) {
+            SetDefaultLayer(n);
+            return true;
+        }
+        if (id == ViewCommand::SelectionLayer[n]) {
+            SetSelectionLayer(n);
+            return true;
+        }
+    }
+    switch (id) {
+        case ViewCommand::ZoomIn: ZoomIn(); return true;
+        case ViewCommand::ZoomOut: ZoomOut(); return true;
+        case ViewCommand::Snap: ToggleSnap(); return true;
+        case ViewCommand::DrawGrid: ToggleGrid(); return true;
+        case ViewCommand::CenterView: CenterView(); return true;
+        case ViewCommand::GridDouble: DoubleGrid(); return true;
+        case ViewCommand::GridHalve: HalveGrid(); return true;
+        case ViewCommand::NextLevel: NextLevel(); return true;
+        case ViewCommand::PreviousLevel: PreviousLevel(); return true;
+        case ViewCommand::AllNoLayers: AllNoLayers(); return true;
+        default: return false;
+    }
+}
+
+std::optional<CVaskView::CommandState> CVaskView::UpdateCommand(int id) const {
+    for (const ToolCommand& t : kToolCommands)
+        if (t.id == id) return CommandState{Tool(t.mode) != nullptr, mode_ == t.mode};
+    for (const DisplayCommand& d : kDisplayCommands)
+        if (d.id == id) return CommandState{true, (displayFlags_ & d.bit) != 0};
+    for (int n = 1; n <= 8; ++n)
+        if (id == ViewCommand::LayerVisible1 + n - 1 || id == ViewCommand::LayerKey1 + n - 1)
+            return CommandState{true, (displayFlags_ & Display::LayerBit(n)) != 0};
+    for (int n = 0; n <= 8; ++n) {
+        if (id == ViewCommand::DefaultLayer[n]) return CommandState{true, CurrentLayer() == n};
+        if (id == ViewCommand::SelectionLayer[n]) return CommandState{true, false};
+    }
+    switch (id) {
+        case ViewCommand::Snap: return CommandState{true, snapOn_};
+        case ViewCommand::DrawGrid: return CommandState{true, drawGrid_};
+        case ViewCommand::ZoomIn:
+        case ViewCommand::ZoomOut:
+        case ViewCommand::CenterView:
+        case ViewCommand::GridDouble:
+        case ViewCommand::GridHalve:
+        case ViewCommand::NextLevel:
+        case ViewCommand::PreviousLevel:
+        case ViewCommand::AllNoLayers: return CommandState{true, false};
+        default: return std::nullopt;
+    }
+}
+
+// --- tools ----------------------------------------------------------------
+
+MapTool* CVaskView::Tool(int mode) const {
+    auto it = tools_.find(mode);
+    return it == tools_.end() ? nullptr : it->second.tool.get();
+}
+
+void CVaskView::InstallTool(int mode, std::unique_ptr<MapTool> tool, const QCursor& cursor) {
+    ToolSlot& slot = tools_[mode];
+    const bool wasCurrent = tool_ && tool_ == slot.tool.get();
+    slot.tool = std::move(tool);
+    slot.cursor = cursor;
+    if (wasCurrent) {
+        tool_ = slot.tool.get();
+        setCursor(slot.cursor);
+    }
+    Changed();
+}
+
+void CVaskView::SelectTool(int mode) {
+    auto it = tools_.find(mode);
+    if (it == tools_.end() || !it->second.tool) return;
+    if (CurrentLevel() && mode != mode_ && tool_) {
+        if (mode_ == ToolMode::Polygon) tool_->Finish();
+        tool_->Cancel();
+    }
+    mode_ = mode;
+    tool_ = it->second.tool.get();
+    setCursor(it->second.cursor);
+    tool_->Activate();
+    Changed();
+}
+
+// --- painting ---------------------------------------------------------------
+
+void CVaskView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.fillRect(event->rect(), MapColours::Background);
+    MapPainter painter(p, Mapping(), event->rect(), logicalDpiX(), logicalDpiY());
+    Level* level = CurrentLevel();
+    ViewPaintState state{displayFlags_, drawGrid_};
+    {
+        std::optional<ToolGuard::Scope> guard;
+        if (tool_) guard.emplace(tool_->guard);
+        painter.PaintView(level, document_ ? document_->CurrentEntry() : nullptr, state);
+    }
+    if (level) marker_ = painter.Marker();
+    if (level && tool_) {
+        p.save();
+        tool_->Draw(p, displayFlags_);
+        p.restore();
+    }
+}
+
+void CVaskView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void CVaskView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        if (document_) document_->ShowLevelName();
+        update();
+    }
+}
+
+void CVaskView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (document_) document_->ShowLevelName();
+}
+
+// --- mouse ------------------------------------------------------------------
+
+void CVaskView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        LeftDown(event);
+    else if (event->button() == Qt::RightButton)
+        RightDown(event);
+}
+
+void CVaskView::LeftDown(QMouseEvent* event) {
+    if (!RequireLevel()) return;
+    int32_t x, y;
+    const QPoint pixel = event->position().toPoint();
+    DeviceToMap(pixel, x, y);
+    if (tool_) tool_->OnLButtonDown(KeyFlagsOf(event->buttons(), event->modifiers()), x, y, pixel);
+}
+
+void CVaskView::RightDown(QMouseEvent* event) {
+    Level* level = RequireLevel();
+    if (!level || !tool_) return;
+    int32_t x, y;
+    const QPoint pixel = event->position().toPoint();
+    DeviceToMap(pixel, x, y);
+    if (tool_->busy) {
+        tool_->OnRButtonDown(KeyFlagsOf(event->buttons(), event->modifiers()), x, y, pixel);
+        return;
+    }
+    {
+        LevelGuard::Scope guard(level->Guard());
+        const int selected = CountSelected(*level);
+        if (selected >= 2) return;
+        if (selected == 1) {
+            MapElement* only = SingleSelected(*level);
+            if (!HitTest(*only, x, y, Context())) {
+                DeselectElement(*only);
+                if (MapElement* hit = FindElementAt(x, y)) SelectElement(*hit);
+            }
+        } else if (MapElement* hit = FindElementAt(x, y)) {
+            SelectElement(*hit);
+        }
+    }
+    document_->UpdateAllViews();
+}
+
+void CVaskView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!CurrentLevel() || !tool_) return;
+    int32_t x, y;
+    const QPoint pixel = event->position().toPoint();
+    DeviceToMap(pixel, x, y);
+    const uint32_t flags = KeyFlagsOf(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton) {
+        tool_->OnLButtonUp(flags, x, y, pixel);
+    } else if (event->button() == Qt::RightButton) {
+        if (tool_->busy) {
+            tool_->OnRButtonUp(flags, x, y, pixel);
+        } else if (clock() - menuClosedAt_ > kContextMenuPause) {
+            if (openContextMenu) openContextMenu(event->globalPosition().toPoint());
+            menuClosedAt_ = clock();
+        }
+    }
+}
+
+bool CVaskView::AutoScroll(QPoint pixel) {
+    const int w = width(), h = height();
+    const bool outside = pixel.x() < 0 || pixel.x() >= w || pixel.y() < 0 || pixel.y() >= h;
+    if (!outside) return false;
+    std::lock_guard<std::recursive_mutex> lock(scrollLock_);
+    const int stepX = pixel.x() < 0 ? -(w / 16) : pixel.x() >= w ? w / 16 : 0;
+    const int stepY = pixel.y() < 0 ? -(h / 16) : pixel.y() >= h ? h / 16 : 0;
+    // The cursor goes back onto the nearest edge pixel.
+    const QPoint edge(std::clamp(pixel.x(), 0, std::max(w - 1, 0)), std::clamp(pixel.y(), 0, std::max(h - 1, 0)));
+    QCursor::setPos(mapToGlobal(edge));
+    if (mode_ != ToolMode::Pan) {
+        const ViewMapping m = Mapping();
+        ShiftView(m.PixelsToLogicalX(stepX), m.PixelsToLogicalY(stepY), kAutoScrollLimit);
+    }
+    return true;
+}
+
+void CVaskView::mouseMoveEvent(QMouseEvent* event) {
+    if (!CurrentLevel()) return;
+    const QPoint pixel = event->position().toPoint();
+    int32_t x, y;
+    DeviceToMap(pixel, x, y);
+    const bool dragging = (event->buttons() & Qt::LeftButton) != 0;
+    if (!(dragging && AutoScroll(pixel)) && tool_)
+        tool_->OnMouseMove(KeyFlagsOf(event->buttons(), event->modifiers()), x, y, pixel);
+    document_->ShowStatusNumber(3, x);
+    document_->ShowStatusNumber(5, y);
+}
+
+void CVaskView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (!RequireLevel()) return;
+    if (mode_ == ToolMode::Selection) {
+        if (forwardCommand) forwardCommand(ViewCommand::SelectionProperties);
+        return;
+    }
+    // Qt reports the second press as the double click; the tool still
+    // receives it as a press.
+    LeftDown(event);
+}
+
+void CVaskView::wheelEvent(QWheelEvent* event) {
+    const int delta = int(int16_t(event->angleDelta().y()));
+    if (delta >= 1)
+        ZoomIn();
+    else if (delta < 0)
+        ZoomOut();
+    event->accept();
+}
+
+// --- keys -------------------------------------------------------------------
+
+void CVaskView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    // Modifier keys alone are no command.
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) return;
+    if (!RequireLevel()) return;
+    const uint32_t flags = KeyFlagsOf(Qt::NoButton, event->modifiers());
+    if (tool_) tool_->OnKeyDown(key, event->isAutoRepeat() ? 2 : 1, flags);
+    if (!ViewKey(event)) QWidget::keyPressEvent(event);
+}
+
+bool CVaskView::ViewKey(QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool keypad = mods & Qt::KeypadModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (key == Qt::Key_Escape) {
+        if (tool_ && tool_->busy) tool_->Cancel();
+        return true;
+    }
+    if (key == Qt::Key_Space) {
+        if (tool_) {
+            if (mode_ == ToolMode::Polygon) tool_->Finish();
+            tool_->Cancel();
+        }
+        if (mode_ != ToolMode::Pan) {
+            savedMode_ = mode_;
+            SelectTool(ToolMode::Pan);
+        } else {
+            const int back = savedMode_;
+            savedMode_ = ToolMode::Pan;
+            SelectTool(back);
+        }
+        return true;
+    }
+    if (keypad) {
+        switch (key) {
+            case Qt::Key_2:
+            case Qt::Key_4:
+            case Qt::Key_6:
+            case Qt::Key_8: PanByKey(key, ctrl); return true;
+            case Qt::Key_5: CenterView(); return true;
+            case Qt::Key_Asterisk: ZoomIn(); return true;
+            case Qt::Key_Slash: ZoomOut(); return true;
+            case Qt::Key_Plus: NextLevel(); return true;
+            case Qt::Key_Minus: PreviousLevel(); return true;
+            default: break;
+        }
+    }
+    if (key == Qt::Key_G) {
+        if (shift)
+            DoubleGrid();
+        else if (ctrl)
+            HalveGrid();
+        else
+            ToggleGrid();
+        return true;
+    }
+    if (key == Qt::Key_I && !shift && !ctrl) {
+        ToggleDisplay(Display::IndexLabels);
+        return true;
+    }
+    if (!keypad && !ctrl) {
+        if (shift) {
+            if (int n = ShiftedDigit(key)) {
+                ToggleLayer(n);
+                return true;
+            }
+        } else if (key >= Qt::Key_0 && key <= Qt::Key_8) {
+            SetDefaultLayer(key - Qt::Key_0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CVaskView::keyReleaseEvent(QKeyEvent* event) {
+    if (!CurrentLevel() || !tool_) return;
+    tool_->OnKeyUp(event->key(), 1, KeyFlagsOf(Qt::NoButton, event->modifiers()));
+}
+
+// --- context menu -------------------------------------------------------------
+
+void CVaskView::ShowContextMenu(QPoint globalPos) {
+    QMenu menu(this);
+    auto forwarded = [&](QMenu* into, const char* text, int id) {
+        QAction* a = into->addAction(text);
+        a->setEnabled(canForward && forwardCommand && canForward(id));
+        connect(a, &QAction::triggered, this, [this, id] { forwardCommand(id); });
+    };
+    auto layers = [&](QMenu* into, const int (&ids)[9]) {
+        for (int n = 0; n <= 8; ++n) {
+            QAction* a = into->addAction(n == 0 ? QString("None") : QString::number(n));
+            const int id = ids[n];
+            connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        }
+    };
+    forwarded(&menu, "Selection Properties", ViewCommand::SelectionProperties);
+    layers(menu.addMenu("Set Selection Layer"), ViewCommand::SelectionLayer);
+    forwarded(&menu, "Set Selection Lightsources...", ViewCommand::SetSelectionLightsources);
+    forwarded(&menu, "Set Group Texture/Heights...", ViewCommand::SetGroupTextures);
+    forwarded(&menu, "Set Group Item Properites...", ViewCommand::SetGroupItemProperties);
+    forwarded(&menu, "Delete Selections", ViewCommand::DeleteSelections);
+    menu.addSeparator();
+    forwarded(&menu, "Mission Info...", ViewCommand::MissionInfo);
+    forwarded(&menu, "Item Placement Info...", ViewCommand::ItemPlacementInfo);
+    layers(menu.addMenu("Set Default Layer"), ViewCommand::DefaultLayer);
+    forwarded(&menu, "Editor Settings", ViewCommand::EditorSettings);
+    menu.exec(globalPos);
+}
+
+}  // namespace vask

@@ -1,0 +1,158 @@
+// The map view: shows the current level of its document as a plan, zooms,
+// pans, snaps to the grid, shows the cursor position in the status bar and
+// hands mouse and key events to the current tool. The view owns no map
+// data: it keeps DisplayFlags, the snap and grid flags and its tools; the
+// per-level scale, origin and grid spacing live in the Level, so switching
+// levels shows each as it was last seen. Painting goes through MapPainter.
+#pragma once
+
+#include <QCursor>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "view/ElementGeometry.h"
+#include "view/MapDocument.h"
+#include "view/MapTool.h"
+#include "view/ViewMapping.h"
+
+namespace vask {
+
+inline constexpr const char* kNoMapsMessage =
+    "There are no maps in the current scenario.\nUse 'Add New Level' in the Scenario menu to create a new level";
+
+class CVaskView : public QWidget {
+public:
+    explicit CVaskView(MapDocument* document, QWidget* parent = nullptr);
+    ~CVaskView() override;
+
+    MapDocument* Document() const { return document_; }
+    Level* CurrentLevel() const { return document_ ? document_->CurrentLevel() : nullptr; }
+
+    // Coordinates (all from the current level's scale and origin).
+    ViewMapping Mapping() const;
+    void DeviceToMap(QPoint pixel, int32_t& x, int32_t& y) const;
+    QPointF MapToDevice(int32_t x, int32_t y) const;
+    // Repaints a map rectangle grown by `marginPixels` on every side.
+    void InvalidateMapRect(const MapRect& mapRect, int marginPixels);
+    // Repaints the selection's bounds grown by 128 map units and 4 pixels.
+    void InvalidateSelection();
+    // The snapped map point (unchanged while snap is off).
+    void Snap(int32_t& x, int32_t& y) const;
+    MarkerSize Marker() const { return marker_; }
+    HitContext Context() const;
+    MapElement* FindElementAt(int32_t x, int32_t y);
+
+    // View flags.
+    uint32_t DisplayFlags() const { return displayFlags_; }
+    void SetDisplayFlags(uint32_t flags);
+    bool SnapOn() const { return snapOn_; }
+    bool DrawGridOn() const { return drawGrid_; }
+    bool SnapLeftEdge() const { return snapLeft_; }
+    bool SnapTopEdge() const { return snapTop_; }
+    void SetSnapEdges(bool left, bool top);
+
+    // The view's commands; each shows the no-maps message without a level
+    // where it needs one.
+    void ZoomIn();
+    void ZoomOut();
+    void CenterView();
+    // Numeric keypad 2, 4, 6, 8 (Qt::Key_2 ...): a quarter (Ctrl: an eighth)
+    // of the window down, left, right, up.
+    void PanByKey(int key, bool ctrl);
+    void DoubleGrid();
+    void HalveGrid();
+    void NextLevel();
+    void PreviousLevel();
+    void ToggleSnap();
+    void ToggleGrid();
+    // Toggles display bits, with the shading rules between the modes.
+    void ToggleDisplay(uint32_t bits);
+    void ToggleLayer(int n);
+    void AllNoLayers();
+    void SetDefaultLayer(int n);
+    void SetSelectionLayer(int n);
+
+    // Runs a command of ViewCommands.h; false for commands the view does
+    // not handle (they go to `forwardCommand`).
+    bool OnCommand(int id);
+    struct CommandState {
+        bool enabled = true;
+        bool checked = false;
+    };
+    // Enabled and checked states for the frame's actions; nothing for
+    // commands the view does not know.
+    std::optional<CommandState> UpdateCommand(int id) const;
+
+    // Tools.
+    void SelectTool(int mode);
+    int CurrentMode() const { return mode_; }
+    MapTool* CurrentTool() const { return tool_; }
+    MapTool* Tool(int mode) const;
+    // Makes a tool available for a mode (replacing what was there).
+    void InstallTool(int mode, std::unique_ptr<MapTool> tool, const QCursor& cursor);
+    // Moves the origin by a logical amount (clamped to +-limit) and shifts
+    // the window's content to match, repainting what is uncovered.
+    void ShiftView(int32_t dLogicalX, int32_t dLogicalY, int32_t limit);
+
+    // Hooks for the frame and for tests. Defaults: a message box; the
+    // view's context menu; nothing forwarded; a monotonic clock in ms.
+    std::function<void(const QString& text)> showMessage;
+    std::function<void(QPoint globalPos)> openContextMenu;
+    std::function<bool(int id)> canForward;
+    std::function<void(int id)> forwardCommand;
+    std::function<void()> stateChanged;  // flags, tool or snap changed: update the actions
+    std::function<qint64()> clock;
+
+    // Shows the no-maps message unless there is a level; returns the level.
+    Level* RequireLevel();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    struct ToolSlot {
+        std::unique_ptr<MapTool> tool;
+        QCursor cursor;
+    };
+    void Changed();
+    void LeftDown(QMouseEvent* event);
+    void RightDown(QMouseEvent* event);
+    void RightUp(QMouseEvent* event);
+    bool AutoScroll(QPoint pixel);
+    void ShowContextMenu(QPoint globalPos);
+    bool ViewKey(QKeyEvent* event);
+
+    MapDocument* document_;
+    uint32_t displayFlags_ = Display::Initial;
+    bool snapOn_ = true;
+    bool snapLeft_ = true;
+    bool snapTop_ = true;
+    bool drawGrid_ = true;
+    MarkerSize marker_;
+    std::map<int, ToolSlot> tools_;
+    int mode_ = 0;
+    MapTool* tool_ = nullptr;
+    int savedMode_ = ToolMode::Selection;
+    bool shown_ = false;
+    qint64 menuClosedAt_ = -1000000;
+    std::recursive_mutex scrollLock_;
+};
+
+// Key-state bits of a Qt mouse or key event.
+uint32_t KeyFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+}  // namespace vask

@@ -1,0 +1,435 @@
+#include "view/MapPainter.h"
+
+#include <QFontMetricsF>
+#include <QVarLengthArray>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+
+#include "model/EditorSettings.h"
+#include "textures/TextureCache.h"
+#include "view/MapIcons.h"
+
+namespace vask {
+
+namespace {
+
+constexpr int kFontHeight = 125;
+constexpr int kFontWidth = 55;
+constexpr int32_t kGridExtent = 31744;
+constexpr int32_t kGridLogicalEnd = 7936;
+constexpr int32_t kLineLabelShift = 330;
+constexpr int32_t kSideLabelShift = 110;
+
+QPen Cosmetic(const QColor& c, int width, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(c, std::max(width, 1), style);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+const QPen& ThinPen() {
+    static const QPen pen = Cosmetic(Qt::black, 1);
+    return pen;
+}
+
+IconKind IconFor(int16_t type) {
+    switch (type) {
+        case ObjectMonster: return IconKind::Monster;
+        case ObjectPlayer: return IconKind::Player;
+        case ObjectSound: return IconKind::Sound;
+        default: return IconKind::Common;
+    }
+}
+
+bool Fills(const MapPolygon& poly, uint32_t flags) {
+    if (poly.points.size() <= 2) return false;
+    return (poly.type == PolygonZoneBorder && (flags & Display::ShadeZoneBorders)) ||
+           (poly.type == PolygonPlatform && (flags & Display::ShadePlatforms)) ||
+           (poly.type != PolygonNormal && (flags & Display::ShadeSpecial)) || (flags & Display::ShadeHeights) ||
+           (flags & Display::ShadeFloorTextures);
+}
+
+}  // namespace
+
+QColor HeightColour(int floor, int lo, int hi) {
+    if (hi == lo) return QColor(0, 0, 255);
+    const double t = double(floor - lo) * 3.1415926536 / double(hi - lo);
+    const int green = std::clamp(int(std::floor(std::sin(t) * 255 + 0.5)), 0, 255);
+    const int a = std::clamp(int(std::floor((0.5 - 0.5 * std::cos(t)) * 255 + 0.5)), 0, 255);
+    return QColor(a, green, 255 - a);
+}
+
+const QFont& LogicalMapFont() {
+    static const QFont font = [] {
+        QFont f;
+        f.setPixelSize(kFontHeight);
+        f.setWeight(QFont::Normal);
+        f.setItalic(false);
+        const double average = QFontMetricsF(f).averageCharWidth();
+        if (average > 0) f.setStretch(std::clamp(int(std::lround(100.0 * kFontWidth / average)), 1, 4000));
+        return f;
+    }();
+    return font;
+}
+
+QSize MeasureMapText(const QString& text) {
+    QFontMetricsF fm(LogicalMapFont());
+    return QSize(int(std::ceil(fm.horizontalAdvance(text))), int(std::ceil(fm.height())));
+}
+
+QImage RenderMapImage(Level* level, const DirectoryEntry* entry, const ViewMapping& mapping,
+                      const ViewPaintState& state) {
+    QImage image(mapping.width, mapping.height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);  // 96 dpi
+    image.setDotsPerMeterY(3780);
+    image.fill(MapColours::Background);
+    QPainter p(&image);
+    MapPainter painter(p, mapping, image.rect(), image.logicalDpiX(), image.logicalDpiY());
+    painter.PaintView(level, entry, state);
+    return image;
+}
+
+MapPainter::MapPainter(QPainter& painter, const ViewMapping& mapping, const QRect& clip, int dpiX, int dpiY)
+    : p_(painter), m_(mapping), clip_(clip), dpiX_(dpiX), dpiY_(dpiY) {
+    // One pixel more on every side, so strokes on the border are not lost.
+    clipLogical_ = m_.DeviceToLogical({clip.left() - 1, clip.top() - 1, clip.right() + 2, clip.bottom() + 2});
+    deviceFont_ = LogicalMapFont();
+    const double sx = m_.ScaleX(), sy = m_.ScaleY();
+    deviceFont_.setPixelSize(std::max(1, int(std::lround(kFontHeight * sy))));
+    if (sx != sy) deviceFont_.setStretch(std::clamp(int(std::lround(deviceFont_.stretch() * sx / sy)), 1, 4000));
+    ascent_ = QFontMetrics(deviceFont_).ascent();
+}
+
+HitContext MapPainter::Context() const { return HitContext::Make(marker_, CurrentSettings().bmscale); }
+
+QPointF MapPainter::LogicalToDevice(int32_t lx, int32_t ly) const {
+    return QPointF(m_.LogicalToDeviceX(lx), m_.LogicalToDeviceY(ly));
+}
+
+QPointF MapPainter::ToDevice(int32_t mapX, int32_t mapY) const {
+    return LogicalToDevice(MapToLogical(mapX), MapToLogical(mapY));
+}
+
+void MapPainter::DrawMapText(const QString& text, int32_t lx, int32_t ly, const QColor& colour) {
+    const QPointF at = LogicalToDevice(lx, ly);
+    p_.setFont(deviceFont_);
+    p_.setPen(colour);
+    p_.drawText(QPointF(at.x(), at.y() + ascent_), text);
+}
+
+void MapPainter::PaintView(Level* level, const DirectoryEntry* entry, const ViewPaintState& state) {
+    p_.setBackgroundMode(Qt::TransparentMode);
+    if (!level) {
+        ViewMapping atZero = m_;
+        atZero.originX = atZero.originY = 0;
+        const QPointF at(atZero.LogicalToDeviceX(0), atZero.LogicalToDeviceY(0));
+        p_.setFont(deviceFont_);
+        p_.setPen(Qt::black);
+        p_.drawText(QPointF(at.x(), at.y() + ascent_), "<Empty Scenario>");
+        return;
+    }
+    if (entry && entry->nameExtension == DirectoryEntry::kImageMarker) {
+        DrawMapText(QString("<Image \"%1\"> Any map data store here cannot be played")
+                        .arg(QString::fromLatin1(entry->LevelName().c_str())),
+                    0, 0, Qt::black);
+    }
+    if (state.drawGrid) DrawGrid(level->gridSpacing);
+    DrawLevel(*level, state.displayFlags);
+}
+
+void MapPainter::DrawGrid(uint32_t spacing) {
+    if (spacing == 0) return;
+    QVector<QLineF> lines;
+    const double top = m_.LogicalToDeviceY(-kGridLogicalEnd), bottom = m_.LogicalToDeviceY(kGridLogicalEnd);
+    const double left = m_.LogicalToDeviceX(-kGridLogicalEnd), right = m_.LogicalToDeviceX(kGridLogicalEnd);
+    for (int64_t x = -kGridExtent; x <= kGridExtent; x += spacing) {
+        const int32_t lx = MapToLogical(int32_t(x));
+        if (lx < clipLogical_.left || lx > clipLogical_.right) continue;
+        const double dx = m_.LogicalToDeviceX(lx);
+        lines.append(QLineF(dx, top, dx, bottom));
+    }
+    for (int64_t y = -kGridExtent; y <= kGridExtent; y += spacing) {
+        const int32_t ly = MapToLogical(int32_t(y));
+        if (ly < clipLogical_.top || ly > clipLogical_.bottom) continue;
+        const double dy = m_.LogicalToDeviceY(ly);
+        lines.append(QLineF(left, dy, right, dy));
+    }
+    p_.setPen(Cosmetic(MapColours::Grid, 1, Qt::DotLine));
+    p_.drawLines(lines);
+}
+
+void MapPainter::DrawLevel(Level& level, uint32_t flags) {
+    LevelGuard::Scope guard(level.Guard());
+    p_.save();
+    p_.setRenderHint(QPainter::Antialiasing, false);
+    // Hatches and texture patterns stay fixed to the map while it scrolls.
+    const QPointF zero = LogicalToDevice(0, 0);
+    auto mod8 = [](double v) {
+        const long r = std::lround(std::floor(v)) % 8;
+        return double(r < 0 ? r + 8 : r);
+    };
+    brushOrigin_ = QPointF(mod8(zero.x()), mod8(zero.y()));
+    marker_ = ComputeMarkerSize(m_, dpiX_, dpiY_);
+    lineSelWidth_ = HimetricToPixels(50, dpiX_);
+    badPolyWidth_ = HimetricToPixels(75, dpiX_);
+    sideSelWidth_ = HimetricToPixels(100, dpiX_);
+
+    if (!level.polygons.empty()) {
+        floorLow_ = floorHigh_ = level.polygons.front()->floorHeight;
+        for (const auto& poly : level.polygons) {
+            floorLow_ = std::min(floorLow_, poly->floorHeight);
+            floorHigh_ = std::max(floorHigh_, poly->floorHeight);
+        }
+    } else {
+        floorLow_ = level.shadingHeightLow;
+        floorHigh_ = level.shadingHeightHigh;
+    }
+
+    const bool labels = (flags & Display::IndexLabels) != 0;
+    DrawLines(level, flags, labels);
+    DrawSides(level, flags, labels);
+    DrawPolygons(level, flags, labels);
+    DrawObjects(level, flags);
+    DrawAnnotations(level, flags, labels ? MapColours::PolygonLabel : QColor(Qt::black));
+    DrawPoints(level, flags, labels);
+
+    level.shadingHeightLow = floorLow_;
+    level.shadingHeightHigh = floorHigh_;
+    p_.restore();
+}
+
+void MapPainter::DrawLabel(int index, const MapElement& e, int32_t shiftUp, const QColor& colour) {
+    int32_t cx, cy;
+    e.Centroid(cx, cy);
+    DrawMapText(QString::number(index), MapToLogical(cx), MapToLogical(cy - shiftUp), colour);
+}
+
+void MapPainter::DrawLines(Level& level, uint32_t flags, bool labels) {
+    const HitContext ctx = Context();
+    QVector<QLineF> plain, dotted, selected;
+    QVector<int> labelled;
+    for (size_t i = 0; i < level.lines.size(); ++i) {
+        const MapLine& line = *level.lines[i];
+        if (!IsVisible(line, flags) || line.points.size() < 2) continue;
+        MapRect r = MapToLogical(Bounds(line, ctx));
+        r.right += marker_.x;
+        r.bottom += marker_.y;
+        if (!InClip(r)) continue;
+        QVector<QLineF>& out = line.IsSelected() ? selected : (line.flags & LineFlags::Transparent) ? dotted : plain;
+        for (size_t k = 0; k + 1 < line.points.size(); ++k)
+            if (line.points[k] && line.points[k + 1])
+                out.append(QLineF(ToDevice(line.points[k]->x, line.points[k]->y),
+                                  ToDevice(line.points[k + 1]->x, line.points[k + 1]->y)));
+        if (labels && line.IsSelected()) labelled.append(int(i));
+    }
+    p_.setPen(Cosmetic(MapColours::Line, 1));
+    p_.drawLines(plain);
+    p_.setPen(Cosmetic(MapColours::Line, 1, Qt::DotLine));
+    p_.drawLines(dotted);
+    p_.setPen(Cosmetic(MapColours::Line, lineSelWidth_));
+    p_.drawLines(selected);
+    for (int i : labelled) DrawLabel(i, *level.lines[size_t(i)], kLineLabelShift, MapColours::LineLabel);
+}
+
+void MapPainter::DrawSides(Level& level, uint32_t flags, bool labels) {
+    const HitContext ctx = Context();
+    QVector<QLineF> full, dotted, panel, selected;
+    QVector<int> labelled;
+    for (size_t i = 0; i < level.sides.size(); ++i) {
+        const MapSide& side = *level.sides[i];
+        if (!IsVisible(side, flags) || !side.line) continue;
+        // Where the polygon is shown, its sides are drawn only when they
+        // are selected or control panels.
+        if (side.polygon && IsVisible(*side.polygon, flags) && !side.IsSelected() && !side.IsControlPanel())
+            continue;
+        const MapLine& line = *side.line;
+        if (line.points.size() < 2) continue;
+        MapRect r = MapToLogical(Bounds(side, ctx));
+        r.right += marker_.x;
+        r.bottom += marker_.y;
+        if (!InClip(r)) continue;
+        QVector<QLineF>& out = side.IsSelected()        ? selected
+                               : side.IsControlPanel()  ? panel
+                               : side.type == SideFull ? full
+                                                        : dotted;
+        for (size_t k = 0; k + 1 < line.points.size(); ++k)
+            if (line.points[k] && line.points[k + 1])
+                out.append(QLineF(ToDevice(line.points[k]->x, line.points[k]->y),
+                                  ToDevice(line.points[k + 1]->x, line.points[k + 1]->y)));
+        if (labels && side.IsSelected()) labelled.append(int(i));
+    }
+    p_.setPen(Cosmetic(MapColours::Side, 1));
+    p_.drawLines(full);
+    p_.setPen(Cosmetic(MapColours::Side, 1, Qt::DotLine));
+    p_.drawLines(dotted);
+    p_.setPen(Cosmetic(MapColours::PanelSide, sideSelWidth_));
+    p_.drawLines(panel);
+    p_.setPen(Cosmetic(MapColours::Side, sideSelWidth_));
+    p_.drawLines(selected);
+    for (int i : labelled) DrawLabel(i, *level.sides[size_t(i)], kSideLabelShift, MapColours::SideLabel);
+}
+
+void MapPainter::DrawPolygons(Level& level, uint32_t flags, bool labels) {
+    const HitContext ctx = Context();
+    const TextureCache& textures = TextureCache::Instance();
+    static const QBrush defaultBrush(MapColours::Background);
+    static const QBrush platformBrush(MapColours::Platform, Qt::DiagCrossPattern);
+    static const QBrush zoneBrush(MapColours::Zone, Qt::DiagCrossPattern);
+    static const QBrush specialBrush(MapColours::Special, Qt::DiagCrossPattern);
+
+    // Fills go first and outlines after all of them, so a neighbour's fill
+    // never covers a shared edge.
+    QVector<QLineF> plain, edgeDot, selected, bad, badSelected;
+    QVector<int> labelled;
+    QVarLengthArray<QPointF, kMaxPolygonVertices> vertices;
+    p_.setPen(Qt::NoPen);
+    p_.setBrushOrigin(brushOrigin_);
+    for (size_t i = 0; i < level.polygons.size(); ++i) {
+        const MapPolygon& poly = *level.polygons[i];
+        if (!IsVisible(poly, flags) || poly.points.empty()) continue;
+        bool complete = true;
+        for (const MapPoint* v : poly.points) complete = complete && v;
+        if (!complete) continue;
+        MapRect b = Bounds(poly, ctx);
+        MapRect r = MapToLogical(b);
+        if (r.right <= r.left) r.right = r.left + 1;
+        if (r.bottom <= r.top) r.bottom = r.top + 1;
+        if (!InClip(r.Grown(marker_.x, marker_.y))) continue;
+
+        vertices.clear();
+        for (const MapPoint* v : poly.points) vertices.append(ToDevice(v->x, v->y));
+        if (Fills(poly, flags)) {
+            const QBrush* brush;
+            QBrush made;
+            if (flags & Display::ShadeHeights) {
+                made = QBrush(HeightColour(poly.floorHeight, floorLow_, floorHigh_), Qt::DiagCrossPattern);
+                brush = &made;
+            } else if (flags & Display::ShadeFloorTextures) {
+                brush = &defaultBrush;
+                const uint16_t tex = poly.floorTexture;
+                if (tex != NO_TEXTURE && !(tex & 0x0800))
+                    if (const QBrush* pattern = textures.PatternBrush(level.missionInfo.environment, tex & 0x1F))
+                        brush = pattern;
+            } else {
+                brush = poly.type == PolygonPlatform      ? &platformBrush
+                        : poly.type == PolygonZoneBorder ? &zoneBrush
+                                                          : &specialBrush;
+            }
+            p_.setBrush(*brush);
+            p_.drawPolygon(vertices.constData(), int(vertices.size()));
+        }
+
+        const bool convex = PassesConvexityTest(poly);
+        QVector<QLineF>* outline = !convex            ? (poly.IsSelected() ? &badSelected : &bad)
+                                   : poly.IsSelected() ? &selected
+                                                       : nullptr;
+        const int n = int(vertices.size());
+        const int edges = n > 2 ? n : n - 1;
+        for (int k = 0; k < edges; ++k) {
+            QVector<QLineF>* out = outline;
+            if (!out) {
+                const MapLine* line = k < kMaxPolygonVertices ? poly.lines[k] : nullptr;
+                out = (!line || (line->flags & LineFlags::Transparent)) ? &edgeDot : &plain;
+            }
+            out->append(QLineF(vertices[k], vertices[(k + 1) % n]));
+        }
+        if (labels && poly.IsSelected()) labelled.append(int(i));
+    }
+    p_.setBrush(Qt::NoBrush);
+    p_.setPen(ThinPen());
+    p_.drawLines(plain);
+    // Dotted edges are drawn opaque: their gaps show the background.
+    p_.setBackgroundMode(Qt::OpaqueMode);
+    p_.setBackground(MapColours::Background);
+    p_.setPen(Cosmetic(Qt::black, 1, Qt::DotLine));
+    p_.drawLines(edgeDot);
+    p_.setBackgroundMode(Qt::TransparentMode);
+    p_.setPen(Cosmetic(MapColours::PolygonSelected, lineSelWidth_));
+    p_.drawLines(selected);
+    p_.setPen(Cosmetic(MapColours::BadPolygon, badPolyWidth_));
+    p_.drawLines(bad);
+    p_.setPen(Cosmetic(MapColours::BadPolygonSelected, badPolyWidth_));
+    p_.drawLines(badSelected);
+    for (int i : labelled) DrawLabel(i, *level.polygons[size_t(i)], 0, MapColours::PolygonLabel);
+}
+
+void MapPainter::DrawObjects(Level& level, uint32_t flags) {
+    const HitContext ctx = Context();
+    const MapIcons& icons = MapIcons::Instance();
+    const int32_t h = ctx.iconHalf;
+    p_.save();
+    // White icon pixels leave the map as it is.
+    p_.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    for (const auto& o : level.objects) {
+        if (!IsVisible(*o, flags)) continue;
+        if (!InClip(MapToLogical(Bounds(*o, ctx)))) continue;
+        const MapPoint& at = o->Location();
+        const int32_t lx = (at.x - h) / 4, ly = (at.y - h) / 4, side = (2 * h) / 4;
+        const QPointF tl = LogicalToDevice(lx, ly), br = LogicalToDevice(lx + side, ly + side);
+        const QRectF target(tl, br);
+        const bool selected = o->IsSelected();
+        QRect source = o->type == ObjectItem ? MapIcons::ItemSource(o->index, selected) : QRect();
+        if (!source.isEmpty())
+            p_.drawImage(target, icons.ItemSheet(), source);
+        else
+            p_.drawImage(target, icons.Object(IconFor(o->type), selected));
+    }
+    p_.restore();
+}
+
+void MapPainter::DrawAnnotations(Level& level, uint32_t flags, const QColor& textColour) {
+    const HitContext ctx = Context();
+    for (const auto& a : level.annotations) {
+        if (!IsVisible(*a, flags)) continue;
+        std::string text = a->Text();
+        const QString shown = text.empty() ? QString("<Empty Annotation>") : QString::fromLatin1(text.c_str());
+        // Measured before the culling test, so the box the tools use follows the text.
+        const QSize size = MeasureMapText(shown);
+        a->textWidth = size.width();
+        a->textHeight = size.height();
+        if (!InClip(MapToLogical(Bounds(*a, ctx)))) continue;
+        const MapPoint& at = a->Location();
+        const int32_t lx = MapToLogical(at.x), ly = MapToLogical(at.y - kAnnotationHalfHeight);
+        if (a->IsSelected()) {
+            const QPointF tl = LogicalToDevice(lx, ly);
+            const QPointF br = LogicalToDevice(lx + size.width(), ly + size.height());
+            p_.fillRect(QRectF(tl, br), MapColours::AnnotationSelected);
+        }
+        DrawMapText(shown, lx, ly, textColour);
+    }
+}
+
+void MapPainter::DrawPoints(Level& level, uint32_t flags, bool labels) {
+    const HitContext ctx = Context();
+    QVector<QRectF> plain, selected;
+    QVector<int> labelled;
+    for (size_t i = 0; i < level.points.size(); ++i) {
+        const MapPoint& pt = *level.points[i];
+        if (!IsVisible(pt, flags)) continue;
+        if (!InClip(MapToLogical(Bounds(pt, ctx)).Grown(marker_.x, marker_.y))) continue;
+        if (labels && pt.IsSelected()) {
+            labelled.append(int(i));
+            continue;
+        }
+        const int32_t lx = MapToLogical(pt.x), ly = MapToLogical(pt.y);
+        const QPointF tl = LogicalToDevice(lx - marker_.x, ly - marker_.y);
+        const QPointF br = LogicalToDevice(lx + marker_.x, ly + marker_.y);
+        // The rectangle covers its corners' pixels but not the far edge's.
+        QRectF r(QPointF(std::round(tl.x()), std::round(tl.y())), QPointF(std::round(br.x()), std::round(br.y())));
+        r.adjust(0, 0, -1, -1);
+        (pt.IsSelected() ? selected : plain).append(r);
+    }
+    p_.setBrush(MapColours::Background);
+    p_.setPen(ThinPen());
+    p_.drawRects(plain);
+    p_.setPen(Cosmetic(MapColours::PointSelected, 1));
+    p_.drawRects(selected);
+    p_.setBrush(Qt::NoBrush);
+    for (int i : labelled) {
+        const MapPoint& pt = *level.points[size_t(i)];
+        DrawMapText(QString::number(i), MapToLogical(pt.x), MapToLogical(pt.y), Qt::black);
+    }
+}
+
+}  // namespace vask

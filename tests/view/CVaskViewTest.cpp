@@ -1,0 +1,504 @@
+// Drives the map view with mouse, wheel and key events, with a document of
+// the test's own.
+#include <QtTest>
+
+#include "model/EditorSettings.h"
+#include "view/CVaskView.h"
+#include "view/FakeDocument.h"
+#include "view/TestLevel.h"
+#include "view/ViewCommands.h"
+
+using namespace vask;
+
+namespace {
+
+void Send(QWidget& w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+          Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent ev(type, QPointF(pos), QPointF(w.mapToGlobal(pos)), button, buttons, mods);
+    QCoreApplication::sendEvent(&w, &ev);
+}
+void Press(QWidget& w, QPoint pos, Qt::MouseButton b = Qt::LeftButton) {
+    Send(w, QEvent::MouseButtonPress, pos, b, b);
+}
+void Release(QWidget& w, QPoint pos, Qt::MouseButton b = Qt::LeftButton) {
+    Send(w, QEvent::MouseButtonRelease, pos, b, Qt::NoButton);
+}
+void Move(QWidget& w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton) {
+    Send(w, QEvent::MouseMove, pos, Qt::NoButton, buttons);
+}
+void Wheel(QWidget& w, int delta) {
+    QWheelEvent ev(QPointF(10, 10), QPointF(w.mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, delta),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&w, &ev);
+}
+
+// Records what the view asks of a tool.
+class RecordingTool : public MapTool {
+public:
+    using MapTool::MapTool;
+    QStringList calls;
+    int drawGuardDepth = -1;
+    bool drawLevelGuardHeld = true;
+
+    void Activate() override { calls << "Activate"; }
+    void Finish() override { calls << "Finish"; }
+    void Cancel() override {
+        calls << "Cancel";
+        busy = 0;
+    }
+    void Draw(QPainter&, uint32_t) override {
+        calls << "Draw";
+        drawGuardDepth = guard.Depth();
+        drawLevelGuardHeld = view->CurrentLevel()->Guard().IsHeld();
+    }
+    void OnLButtonDown(uint32_t f, int32_t x, int32_t y, QPoint p) override {
+        calls << QString("LDown %1 %2").arg(x).arg(y);
+        MapTool::OnLButtonDown(f, x, y, p);
+    }
+    void OnLButtonUp(uint32_t f, int32_t x, int32_t y, QPoint p) override {
+        calls << "LUp";
+        MapTool::OnLButtonUp(f, x, y, p);
+    }
+    void OnRButtonDown(uint32_t f, int32_t x, int32_t y, QPoint p) override {
+        calls << "RDown";
+        MapTool::OnRButtonDown(f, x, y, p);
+    }
+    void OnRButtonUp(uint32_t f, int32_t x, int32_t y, QPoint p) override {
+        calls << "RUp";
+        MapTool::OnRButtonUp(f, x, y, p);
+    }
+    void OnMouseMove(uint32_t, int32_t, int32_t, QPoint) override { calls << "Move"; }
+    void OnKeyDown(int key, int, uint32_t) override { calls << QString("Key %1").arg(key); }
+};
+
+}  // namespace
+
+class CVaskViewTest : public QObject {
+    Q_OBJECT
+
+    test::FakeDocument doc;
+    std::unique_ptr<CVaskView> view;
+    QStringList messages;
+    int menus = 0;
+    qint64 now = 0;
+    QList<int> forwarded;
+
+    Level& level() { return *doc.levels[size_t(doc.current)]; }
+    RecordingTool* Record(int mode) {
+        auto tool = std::make_unique<RecordingTool>(view.get());
+        RecordingTool* raw = tool.get();
+        view->InstallTool(mode, std::move(tool), QCursor(Qt::CrossCursor));
+        return raw;
+    }
+
+private slots:
+    void init() {
+        ResetDefaults();
+        CurrentSettings() = EditorSettings::Defaults();
+        doc = test::FakeDocument();
+        doc.AddLevel();
+        view = std::make_unique<CVaskView>(&doc);
+        doc.view = view.get();
+        view->resize(800, 600);
+        messages.clear();
+        forwarded.clear();
+        menus = 0;
+        now = 1000;
+        view->showMessage = [this](const QString& t) { messages << t; };
+        view->openContextMenu = [this](QPoint) {
+            ++menus;
+            now += 500;  // the menu stays open a while
+        };
+        view->clock = [this] { return now; };
+        view->forwardCommand = [this](int id) { forwarded << id; };
+    }
+
+    void startsWithTheSelectionModeAndDefaultFlags() {
+        QCOMPARE(view->CurrentMode(), ToolMode::Selection);
+        QCOMPARE(view->DisplayFlags(), 0xFFE1D0u);
+        QVERIFY(view->SnapOn());
+        QVERIFY(view->DrawGridOn());
+        QVERIFY(view->SnapLeftEdge() && view->SnapTopEdge());
+        QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void withoutALevelEveryInputShowsTheNoMapsMessage() {
+        doc.current = -1;
+        const uint32_t flags = view->DisplayFlags();
+        Press(*view, QPoint(10, 10));
+        Press(*view, QPoint(10, 10), Qt::RightButton);
+        Send(*view, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+        QTest::keyClick(view.get(), Qt::Key_A);
+        Wheel(*view, 120);
+        view->OnCommand(ViewCommand::ZoomOut);
+        view->OnCommand(ViewCommand::GridDouble);
+        view->OnCommand(ViewCommand::CenterView);
+        QCOMPARE(messages.size(), 8);
+        for (const QString& m : messages) QCOMPARE(m, QString(kNoMapsMessage));
+        QCOMPARE(view->DisplayFlags(), flags);
+        QCOMPARE(menus, 0);
+        // A bare modifier key is no command.
+        QTest::keyClick(view.get(), Qt::Key_Shift);
+        QCOMPARE(messages.size(), 8);
+        // Painting without a level works.
+        QVERIFY(!view->grab().isNull());
+    }
+
+    void wheelAndKeypadZoom() {
+        Wheel(*view, 120);
+        QCOMPARE(level().viewScale, 384.0);
+        QCOMPARE(level().viewOriginX, 532);
+        QCOMPARE(level().viewOriginY, 400);
+        Wheel(*view, -1);  // the size of the delta does not matter
+        QCOMPARE(level().viewScale, 256.0);
+        Wheel(*view, 0);
+        QCOMPARE(level().viewScale, 256.0);
+        QTest::keyClick(view.get(), Qt::Key_Asterisk, Qt::KeypadModifier);
+        QCOMPARE(level().viewScale, 384.0);
+        QTest::keyClick(view.get(), Qt::Key_Slash, Qt::KeypadModifier);
+        QCOMPARE(level().viewScale, 256.0);
+        for (int i = 0; i < 20; ++i) Wheel(*view, 120);
+        QVERIFY(level().viewScale < kMaxScale);
+        QVERIFY(level().viewScale * 1.5 >= kMaxScale);
+        QVERIFY(messages.isEmpty());
+    }
+
+    void keypadPanning_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        // 800 x 600 at scale 256: 4 logical units a pixel.
+        QTest::newRow("2 down") << int(Qt::Key_2) << false << 0 << 600;
+        QTest::newRow("8 up") << int(Qt::Key_8) << false << 0 << -600;
+        QTest::newRow("4 left") << int(Qt::Key_4) << false << -800 << 0;
+        QTest::newRow("6 right") << int(Qt::Key_6) << false << 800 << 0;
+        QTest::newRow("ctrl 2") << int(Qt::Key_2) << true << 0 << 300;
+        QTest::newRow("ctrl 4") << int(Qt::Key_4) << true << -400 << 0;
+    }
+    void keypadPanning() {
+        QFETCH(int, key);
+        QFETCH(bool, ctrl);
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        level().viewOriginX = 100;
+        level().viewOriginY = -100;
+        QTest::keyClick(view.get(), Qt::Key(key), Qt::KeypadModifier | (ctrl ? Qt::ControlModifier : Qt::NoModifier));
+        QCOMPARE(level().viewOriginX, 100 + dx);
+        QCOMPARE(level().viewOriginY, -100 + dy);
+    }
+
+    void panningStopsAtTheOriginLimit() {
+        level().viewOriginX = 32500;
+        QTest::keyClick(view.get(), Qt::Key_6, Qt::KeypadModifier);
+        QCOMPARE(level().viewOriginX, 32767);
+    }
+
+    void centreViewOnTheSelectionOrMapOrigin() {
+        test::TestLevel t;
+        t.Square(1000, 2000, 400);
+        Level& l = level();
+        l.points = std::move(t.level.points);
+        l.lines = std::move(t.level.lines);
+        l.sides = std::move(t.level.sides);
+        l.polygons = std::move(t.level.polygons);
+        l.points[0]->Select();
+        view->OnCommand(ViewCommand::CenterView);
+        QCOMPARE(l.viewOriginX, -1600);  // only points selected: map (0, 0) in the middle
+        QCOMPARE(l.viewOriginY, -1200);
+        l.polygons[0]->Select();
+        view->OnCommand(ViewCommand::CenterView);
+        QCOMPARE(l.viewOriginX, -1600 + 1200 / 4);  // the polygon's centroid (1200, 2200)
+        QCOMPARE(l.viewOriginY, -1200 + 2200 / 4);
+    }
+
+    void gridSpacingKeys() {
+        level().gridSpacing = 1024;
+        QTest::keyClick(view.get(), Qt::Key_G, Qt::ShiftModifier);
+        QCOMPARE(level().gridSpacing, 2048u);
+        for (int i = 0; i < 10; ++i) QTest::keyClick(view.get(), Qt::Key_G, Qt::ShiftModifier);
+        QCOMPARE(level().gridSpacing, 16384u);
+        for (int i = 0; i < 20; ++i) QTest::keyClick(view.get(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(level().gridSpacing, 8u);
+        QTest::keyClick(view.get(), Qt::Key_G);
+        QVERIFY(!view->DrawGridOn());
+        QCOMPARE(view->UpdateCommand(ViewCommand::DrawGrid)->checked, false);
+    }
+
+    void snapFollowsTheLevelsGrid() {
+        level().gridSpacing = 100;
+        int32_t x = -80, y = 80;
+        view->Snap(x, y);
+        QCOMPARE(x, -100);
+        QCOMPARE(y, 100);
+        view->OnCommand(ViewCommand::Snap);
+        x = -80;
+        view->Snap(x, y);
+        QCOMPARE(x, -80);
+    }
+
+    void mouseMovesShowTheCursorPosition() {
+        level().viewOriginX = -100;
+        level().viewOriginY = 20;
+        Move(*view, QPoint(10, 5));
+        QCOMPARE(doc.numbers.size(), size_t(2));
+        QCOMPARE(doc.numbers[0], std::make_pair(3, (-100 + 40) * 4));
+        QCOMPARE(doc.numbers[1], std::make_pair(5, (20 + 20) * 4));
+    }
+
+    void mouseEventsReachTheToolInMapUnits() {
+        RecordingTool* tool = Record(ToolMode::Selection);
+        Press(*view, QPoint(10, 20));
+        Move(*view, QPoint(11, 20), Qt::LeftButton);
+        Release(*view, QPoint(11, 20));
+        QCOMPARE(tool->calls, QStringList({"LDown 160 320", "Move", "LUp"}));
+        QCOMPARE(tool->leftDown, 0);
+    }
+
+    void spaceSwitchesToThePanningToolAndBack() {
+        RecordingTool* polygon = Record(ToolMode::Polygon);
+        view->SelectTool(ToolMode::Polygon);
+        polygon->calls.clear();
+        QTest::keyClick(view.get(), Qt::Key_Space);
+        QCOMPARE(view->CurrentMode(), ToolMode::Pan);
+        QCOMPARE(polygon->calls.mid(1, 2), QStringList({"Finish", "Cancel"}));  // after the key itself
+        QTest::keyClick(view.get(), Qt::Key_Space);
+        QCOMPARE(view->CurrentMode(), ToolMode::Polygon);
+        QVERIFY(polygon->calls.contains("Activate"));
+        QTest::keyClick(view.get(), Qt::Key_Space);
+        QCOMPARE(view->CurrentMode(), ToolMode::Pan);
+    }
+
+    void panningToolDragsTheMap() {
+        view->SelectTool(ToolMode::Pan);
+        level().viewOriginX = 0;
+        level().viewOriginY = 0;
+        Press(*view, QPoint(100, 100));
+        Move(*view, QPoint(110, 95), Qt::LeftButton);
+        // The map follows the cursor: 10 pixels right is 40 logical units.
+        QCOMPARE(level().viewOriginX, -40);
+        QCOMPARE(level().viewOriginY, 20);
+        Release(*view, QPoint(110, 95));
+        QCOMPARE(view->CurrentTool()->busy, 0);
+        Move(*view, QPoint(150, 150));
+        QCOMPARE(level().viewOriginX, -40);
+        // Leaving the window during a drag does not scroll with the panning tool.
+        Press(*view, QPoint(700, 300));
+        Move(*view, QPoint(900, 300), Qt::LeftButton);
+        QCOMPARE(level().viewOriginX, -40);
+        Release(*view, QPoint(900, 300));
+    }
+
+    void draggingOutOfTheWindowScrolls() {
+        RecordingTool* tool = Record(ToolMode::Selection);
+        Press(*view, QPoint(700, 300));
+        tool->calls.clear();
+        Move(*view, QPoint(850, -5), Qt::LeftButton);
+        // W / 16 = 50 pixels right, H / 16 = 37 up, 4 logical units each.
+        QCOMPARE(level().viewOriginX, 200);
+        QCOMPARE(level().viewOriginY, -148);
+        QVERIFY(!tool->calls.contains("Move"));
+        QCOMPARE(doc.numbers.size(), size_t(2));
+        level().viewOriginX = 32690;
+        Move(*view, QPoint(850, 10), Qt::LeftButton);
+        QCOMPARE(level().viewOriginX, 32700);
+        Release(*view, QPoint(850, 10));
+    }
+
+    void choosingTools() {
+        RecordingTool* sel = Record(ToolMode::Selection);
+        RecordingTool* poly = Record(ToolMode::Polygon);
+        view->OnCommand(ViewCommand::SelectionTool);
+        QCOMPARE(sel->calls, QStringList({"Activate"}));  // already current: no Cancel
+        view->OnCommand(ViewCommand::PolygonTool);
+        QCOMPARE(sel->calls, QStringList({"Activate", "Cancel"}));
+        QCOMPARE(poly->calls, QStringList({"Activate"}));
+        QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
+        view->OnCommand(ViewCommand::SelectionTool);
+        QCOMPARE(poly->calls, QStringList({"Activate", "Finish", "Cancel"}));
+        // Tools that do not exist yet stay disabled and cannot be chosen.
+        QCOMPARE(view->UpdateCommand(ViewCommand::StairsTool)->enabled, false);
+        view->OnCommand(ViewCommand::StairsTool);
+        QCOMPARE(view->CurrentMode(), ToolMode::Selection);
+        QCOMPARE(view->UpdateCommand(ViewCommand::SelectionTool)->checked, true);
+        QCOMPARE(view->UpdateCommand(ViewCommand::PanTool)->enabled, true);
+        QCOMPARE(view->UpdateCommand(ViewCommand::PanTool)->checked, false);
+    }
+
+    void escapeCancelsOnlyABusyTool() {
+        RecordingTool* tool = Record(ToolMode::Selection);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(!tool->calls.contains("Cancel"));
+        tool->busy = 1;
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QCOMPARE(tool->calls.last(), QString("Cancel"));
+        QCOMPARE(tool->calls.first(), QString("Key %1").arg(int(Qt::Key_Escape)));
+    }
+
+    void rightButtonSelectsAndOpensTheMenu() {
+        test::TestLevel t;
+        MapPolygon* room = t.Square(0, 0, 2048);
+        Level& l = level();
+        l.points = std::move(t.level.points);
+        l.lines = std::move(t.level.lines);
+        l.sides = std::move(t.level.sides);
+        l.polygons = std::move(t.level.polygons);
+        // Empty map, nothing selected: nothing gets selected, the menu opens on release.
+        Press(*view, QPoint(700, 500), Qt::RightButton);
+        Release(*view, QPoint(700, 500), Qt::RightButton);
+        QCOMPARE(menus, 1);
+        QVERIFY(!room->IsSelected());
+        QCOMPARE(doc.allViewUpdates, 1);
+        // Two right clicks within 150 ms of the menu closing open it once.
+        Press(*view, QPoint(700, 500), Qt::RightButton);
+        now += 100;
+        Release(*view, QPoint(700, 500), Qt::RightButton);
+        QCOMPARE(menus, 1);
+        now += 200;
+        Press(*view, QPoint(700, 500), Qt::RightButton);
+        Release(*view, QPoint(700, 500), Qt::RightButton);
+        QCOMPARE(menus, 2);
+        // On the room: it is selected, with its vertices.
+        Press(*view, QPoint(64, 64), Qt::RightButton);
+        QVERIFY(room->IsSelected());
+        QVERIFY(l.points[0]->IsSelected());
+        // A right click on a line, outside the selected polygon, takes the line.
+        view->ToggleDisplay(Display::Lines);
+        l.viewOriginX = l.viewOriginY = -100;
+        Press(*view, QPoint(89, 24), Qt::RightButton);  // map (1024, -16)
+        QVERIFY(!room->IsSelected());
+        QVERIFY(l.lines[0]->IsSelected());
+        // With two selected nothing changes.
+        room->Select();
+        const int updates = doc.allViewUpdates;
+        Press(*view, QPoint(700, 500), Qt::RightButton);
+        QVERIFY(room->IsSelected() && l.lines[0]->IsSelected());
+        QCOMPARE(doc.allViewUpdates, updates);
+    }
+
+    void aBusyToolGetsTheRightButton() {
+        RecordingTool* tool = Record(ToolMode::Selection);
+        tool->busy = 1;
+        Press(*view, QPoint(10, 10), Qt::RightButton);
+        Release(*view, QPoint(10, 10), Qt::RightButton);
+        QCOMPARE(tool->calls, QStringList({"RDown", "RUp"}));
+        QCOMPARE(menus, 0);
+    }
+
+    void doubleClickOpensPropertiesOnlyWithTheSelectionTool() {
+        Send(*view, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(forwarded, QList<int>({ViewCommand::SelectionProperties}));
+        RecordingTool* pan = Record(ToolMode::Pan);
+        view->SelectTool(ToolMode::Pan);
+        Send(*view, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(forwarded.size(), 1);
+        QVERIFY(pan->calls.contains("LDown 160 160"));
+    }
+
+    void shadingRules_data() {
+        QTest::addColumn<uint32_t>("before");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<uint32_t>("after");
+        using namespace Display;
+        const uint32_t base = Points | Polygons;
+        QTest::newRow("special on with heights") << (base | ShadeHeights) << ViewCommand::ShadeSpecial
+                                                 << (base | ShadeSpecial | ShadePlatforms | ShadeZoneBorders);
+        QTest::newRow("textures on") << (base | ShadePlatforms | ShadeZoneBorders | ShadeSpecial)
+                                     << ViewCommand::ShadeFloorTextures << (base | ShadeFloorTextures);
+        QTest::newRow("heights on") << (base | ShadeFloorTextures | ShadePlatforms) << ViewCommand::ShadeHeights
+                                    << (base | ShadeHeights);
+        QTest::newRow("platforms on") << (base | ShadeHeights) << ViewCommand::ShadePlatforms
+                                      << (base | ShadePlatforms);
+        QTest::newRow("zones on") << (base | ShadeFloorTextures) << ViewCommand::ShadeZoneBorders
+                                  << (base | ShadeZoneBorders);
+        QTest::newRow("turning off changes nothing else")
+            << (base | ShadePlatforms | ShadeZoneBorders) << ViewCommand::ShadePlatforms << (base | ShadeZoneBorders);
+        QTest::newRow("points off") << base << ViewCommand::TogglePoints << uint32_t(Polygons);
+    }
+    void shadingRules() {
+        QFETCH(uint32_t, before);
+        QFETCH(int, command);
+        QFETCH(uint32_t, after);
+        view->SetDisplayFlags(before);
+        QVERIFY(view->OnCommand(command));
+        QCOMPARE(view->DisplayFlags(), after);
+    }
+
+    void layers() {
+        view->SetDisplayFlags(Display::Initial & ~Display::LayerBit(8));
+        view->OnCommand(ViewCommand::AllNoLayers);
+        QCOMPARE(view->DisplayFlags() & Display::AllLayers, Display::AllLayers);
+        view->OnCommand(ViewCommand::AllNoLayers);
+        QCOMPARE(view->DisplayFlags() & Display::AllLayers, 0u);
+        QCOMPARE(view->UpdateCommand(ViewCommand::AllNoLayers)->checked, false);
+        QTest::keyClick(view.get(), Qt::Key_Exclam, Qt::ShiftModifier);  // Shift+1 on a US keyboard
+        QCOMPARE(view->DisplayFlags() & Display::AllLayers, Display::LayerBit(1));
+        view->OnCommand(ViewCommand::LayerVisible1 + 2);
+        QCOMPARE(view->DisplayFlags() & Display::AllLayers, Display::LayerBit(1) | Display::LayerBit(3));
+        QCOMPARE(view->UpdateCommand(ViewCommand::LayerKey1 + 2)->checked, true);
+        // Choosing a hidden layer as the current one shows it.
+        QTest::keyClick(view.get(), Qt::Key_5);
+        QCOMPARE(CurrentLayer(), 5);
+        QVERIFY(view->DisplayFlags() & Display::LayerBit(5));
+        QTest::keyClick(view.get(), Qt::Key_0);
+        QCOMPARE(CurrentLayer(), 0);
+        QCOMPARE(view->UpdateCommand(ViewCommand::DefaultLayer[0])->checked, true);
+    }
+
+    void selectionLayer() {
+        test::TestLevel t;
+        MapPolygon* room = t.Square(0, 0, 512);
+        MapObject* o = t.Object(100, 100);
+        Level& l = level();
+        l.points = std::move(t.level.points);
+        l.lines = std::move(t.level.lines);
+        l.sides = std::move(t.level.sides);
+        l.polygons = std::move(t.level.polygons);
+        l.objects = std::move(t.level.objects);
+        SelectElement(*room);
+        view->OnCommand(ViewCommand::SelectionLayer[6]);
+        QCOMPARE(room->layer, 6);
+        for (auto& line : l.lines) QCOMPARE(line->layer, 6);
+        for (auto& side : l.sides) QCOMPARE(side->layer, 6);
+        QCOMPARE(l.points[0]->layer, 6);  // selected with the polygon
+        QVERIFY(o->layer != 6);
+        QVERIFY(doc.modified);
+        QVERIFY(!l.Guard().IsHeld());
+    }
+
+    void nextAndPreviousLevel() {
+        doc.AddLevel();
+        QTest::keyClick(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(doc.current, 1);
+        QTest::keyClick(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(doc.current, 1);
+        QTest::keyClick(view.get(), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(doc.current, 0);
+        QTest::keyClick(view.get(), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(doc.current, 0);
+        // Each level keeps its own view.
+        level().viewScale = 384.0;
+        doc.current = 1;
+        QCOMPARE(view->Mapping().extentX, 3200);
+    }
+
+    void paintingDrawsTheLevelThenTheToolOverlayOutsideTheGuards() {
+        test::TestLevel t;
+        t.Square(0, 0, 2048);
+        Level& l = level();
+        l.points = std::move(t.level.points);
+        l.lines = std::move(t.level.lines);
+        l.sides = std::move(t.level.sides);
+        l.polygons = std::move(t.level.polygons);
+        RecordingTool* tool = Record(ToolMode::Selection);
+        const QImage img = view->grab().toImage();
+        QCOMPARE(img.pixel(64, 0) & 0xFFFFFF, 0u);  // the room's top edge
+        QVERIFY(tool->calls.contains("Draw"));
+        QCOMPARE(tool->drawGuardDepth, 0);
+        QVERIFY(!tool->drawLevelGuardHeld);
+        QCOMPARE(view->Marker().x, 12);
+    }
+};
+
+QTEST_MAIN(CVaskViewTest)
+#include "CVaskViewTest.moc"
