@@ -292,7 +292,7 @@ std::optional<StairCorners> AddStairs(Level& level, int32_t startX, int32_t star
         floor += floorRise;
         ceiling += ceilingRise;
         last = AddPolygon(level, std::move(step));
-        if (last) SelectElement(*last);
+        if (last) SelectWithVertices(*last);
         pa = na;
         pb = nb;
     }

@@ -238,9 +238,9 @@ void PolygonConstruction::StartPolygon(MapPoint& p0) {
     polygon_ = NewPolygon(level_);
     polygon_->points = {&p0};
     polygon_->vertexCount = 1;
-    SelectElement(*polygon_);
+    SelectWithVertices(*polygon_);
     DeselectAll(level_);
-    SelectElement(*polygon_);
+    SelectWithVertices(*polygon_);
 }
 
 PolygonConstruction::Step PolygonConstruction::AddPolygonPoint(MapPoint& p) {

@@ -2,14 +2,14 @@
 
 namespace vask {
 
-void SelectElement(MapElement& element) {
+void SelectWithVertices(MapElement& element) {
     element.Select();
     if (element.kind == ElementKind::Polygon)
         for (MapPoint* p : element.points)
             if (p) p->Select();
 }
 
-void DeselectElement(MapElement& element) {
+void DeselectWithVertices(MapElement& element) {
     element.Deselect();
     if (element.kind == ElementKind::Polygon)
         for (MapPoint* p : element.points)

@@ -4,10 +4,11 @@
 
 namespace vask {
 
-// A polygon's select and deselect also reach its vertices; every other kind
-// changes only itself.
-void SelectElement(MapElement& element);
-void DeselectElement(MapElement& element);
+// Selection as the editing operations need it: a polygon's select and
+// deselect also reach its vertices; every other kind changes only itself.
+// (The map view's SelectElement is the same rule for its own callers.)
+void SelectWithVertices(MapElement& element);
+void DeselectWithVertices(MapElement& element);
 
 // Deselects every line, side, polygon, object, annotation and point.
 void DeselectAll(Level& level);

@@ -27,11 +27,11 @@ void SelectByTag(Level& level, int16_t tag) {
     LevelGuard::Scope hold(level.Guard());
     for (auto& polygon : level.polygons)
         if (polygon->type == PolygonPlatform && polygon->platform && polygon->platform->tag == tag)
-            SelectElement(*polygon);
+            SelectWithVertices(*polygon);
     for (auto& side : level.sides)
         if (side->IsControlPanel() && IsTagSwitch(side->controlPanelType) &&
             side->controlPanelPermutation == tag)
-            SelectElement(*side);
+            SelectWithVertices(*side);
 }
 
 void SelectByLight(Level& level, int16_t light, bool floors, bool ceilings, bool sides, bool mediaSurfaces) {
@@ -40,18 +40,18 @@ void SelectByLight(Level& level, int16_t light, bool floors, bool ceilings, bool
         if ((floors && polygon->floorLightsource == light) ||
             (ceilings && polygon->ceilingLightsource == light) ||
             (mediaSurfaces && polygon->mediaLightsource == light))
-            SelectElement(*polygon);
+            SelectWithVertices(*polygon);
     if (!sides) return;
     for (auto& side : level.sides)
         if (side->primaryLightsource == light || side->secondaryLightsource == light ||
             side->transparentLightsource == light)
-            SelectElement(*side);
+            SelectWithVertices(*side);
 }
 
 void SelectPolygonsByMedium(Level& level, int16_t medium) {
     LevelGuard::Scope hold(level.Guard());
     for (auto& polygon : level.polygons)
-        if (polygon->media == medium) SelectElement(*polygon);
+        if (polygon->media == medium) SelectWithVertices(*polygon);
 }
 
 void SelectByHeight(Level& level, const HeightQuery& q) {
@@ -63,20 +63,20 @@ void SelectByHeight(Level& level, const HeightQuery& q) {
         if (q.floorAboveOn && !(floor > q.floorAbove)) continue;
         if (q.ceilingBelowOn && !(ceiling < q.ceilingBelow)) continue;
         if (q.ceilingAboveOn && !(ceiling > q.ceilingAbove)) continue;
-        SelectElement(*polygon);
+        SelectWithVertices(*polygon);
     }
 }
 
 void SelectSidesOfSelectedPolygons(Level& level) {
     LevelGuard::Scope hold(level.Guard());
     for (auto& side : level.sides)
-        if (side->polygon && side->polygon->IsSelected()) SelectElement(*side);
+        if (side->polygon && side->polygon->IsSelected()) SelectWithVertices(*side);
 }
 
 void SelectByIndex(Level& level, ElementKind kind, int32_t index) {
     if (kind == ElementKind::Annotation) return;
     LevelGuard::Scope hold(level.Guard());
-    if (MapElement* element = level.ElementAt(kind, index)) SelectElement(*element);
+    if (MapElement* element = level.ElementAt(kind, index)) SelectWithVertices(*element);
 }
 
 void SelectByFinderChoice(Level& level, FinderChoice choice, int32_t index) {

@@ -8,14 +8,25 @@ namespace vask::testing {
 
 namespace {
 
-template <class List, class T>
-bool In(const List& list, const T* item) {
-    return std::any_of(list.begin(), list.end(), [item](const auto& e) { return e.get() == item; });
-}
+// The records of a level's lists, for membership tests.
+struct Members {
+    std::vector<const void*> all;
+    template <class List>
+    explicit Members(const List& list) {
+        all.reserve(list.size());
+        for (const auto& e : list) all.push_back(e.get());
+        std::sort(all.begin(), all.end());
+    }
+    bool operator()(const void* item) const {
+        return item && std::binary_search(all.begin(), all.end(), item);
+    }
+};
 
 }  // namespace
 
 std::vector<std::string> LinkProblems(const Level& level) {
+    const Members points(level.points), lines(level.lines), sides(level.sides), polygons(level.polygons),
+        platforms(level.platforms);
     std::vector<std::string> out;
     auto report = [&out](const std::string& kind, int index, const std::string& what) {
         std::ostringstream s;
@@ -26,16 +37,14 @@ std::vector<std::string> LinkProblems(const Level& level) {
     for (size_t i = 0; i < level.lines.size(); ++i) {
         const MapLine& l = *level.lines[i];
         const int li = int(i);
-        if (l.points.size() != 2 || !In(level.points, l.Start()) || !In(level.points, l.End())) {
+        if (l.points.size() != 2 || !points(l.Start()) || !points(l.End())) {
             report("line", li, "endpoints not in the point list");
             continue;
         }
-        if (l.cwPolygon && !In(level.polygons, l.cwPolygon))
-            report("line", li, "cw polygon not in the level");
-        if (l.ccwPolygon && !In(level.polygons, l.ccwPolygon))
-            report("line", li, "ccw polygon not in the level");
-        if (l.cwSide && !In(level.sides, l.cwSide)) report("line", li, "cw side not in the level");
-        if (l.ccwSide && !In(level.sides, l.ccwSide)) report("line", li, "ccw side not in the level");
+        if (l.cwPolygon && !polygons(l.cwPolygon)) report("line", li, "cw polygon not in the level");
+        if (l.ccwPolygon && !polygons(l.ccwPolygon)) report("line", li, "ccw polygon not in the level");
+        if (l.cwSide && !sides(l.cwSide)) report("line", li, "cw side not in the level");
+        if (l.ccwSide && !sides(l.ccwSide)) report("line", li, "ccw side not in the level");
         if (l.cwSide && (l.cwSide->line != &l || l.cwSide->polygon != l.cwPolygon))
             report("line", li, "cw side links elsewhere");
         if (l.ccwSide && (l.ccwSide->line != &l || l.ccwSide->polygon != l.ccwPolygon))
@@ -49,11 +58,11 @@ std::vector<std::string> LinkProblems(const Level& level) {
     for (size_t i = 0; i < level.sides.size(); ++i) {
         const MapSide& s = *level.sides[i];
         const int si = int(i);
-        if (!s.line || !In(level.lines, s.line)) {
+        if (!s.line || !lines(s.line)) {
             report("side", si, "line not in the level");
             continue;
         }
-        if (!s.polygon || !In(level.polygons, s.polygon)) report("side", si, "polygon not in the level");
+        if (!s.polygon || !polygons(s.polygon)) report("side", si, "polygon not in the level");
         if (s.line->cwSide != &s && s.line->ccwSide != &s) report("side", si, "its line does not claim it");
         if (s.points.size() != 2 || s.points[0] != s.line->Start() || s.points[1] != s.line->End())
             report("side", si, "endpoints differ from its line's");
@@ -70,7 +79,7 @@ std::vector<std::string> LinkProblems(const Level& level) {
         if (q.vertexCount != n) report("polygon", qi, "vertex count field is stale");
         std::set<std::pair<int32_t, int32_t>> positions;
         for (const MapPoint* p : q.points) {
-            if (!In(level.points, p))
+            if (!points(p))
                 report("polygon", qi, "vertex not in the point list");
             else
                 positions.insert({p->x, p->y});
@@ -81,7 +90,7 @@ std::vector<std::string> LinkProblems(const Level& level) {
             const MapPoint* a = q.points[size_t(k)];
             const MapPoint* b = q.points[size_t((k + 1) % n)];
             const std::string slot = "slot " + std::to_string(k) + " ";
-            if (!l || !In(level.lines, l)) {
+            if (!l || !lines(l)) {
                 report("polygon", qi, slot + "has no line of the level");
                 continue;
             }
@@ -95,15 +104,14 @@ std::vector<std::string> LinkProblems(const Level& level) {
         }
         for (int k = n; k < kMaxPolygonVertices; ++k)
             if (q.lines[k] || q.sides[k]) report("polygon", qi, "slot beyond the vertices is used");
-        if (q.platform && !In(level.platforms, q.platform))
-            report("polygon", qi, "platform not in the level");
+        if (q.platform && !platforms(q.platform)) report("polygon", qi, "platform not in the level");
     }
 
     // Each line owned on a face must be in that polygon's slots.
     for (size_t i = 0; i < level.lines.size(); ++i) {
         const MapLine& l = *level.lines[i];
         for (const MapPolygon* owner : {l.cwPolygon, l.ccwPolygon}) {
-            if (!owner || !In(level.polygons, owner)) continue;
+            if (!owner || !polygons(owner)) continue;
             if (std::find(std::begin(owner->lines), std::end(owner->lines), &l) == std::end(owner->lines))
                 report("line", int(i), "owner does not hold it in a slot");
         }
@@ -111,22 +119,20 @@ std::vector<std::string> LinkProblems(const Level& level) {
 
     for (size_t i = 0; i < level.objects.size(); ++i) {
         const MapObject& o = *level.objects[i];
-        if (o.polygon && !In(level.polygons, o.polygon)) report("object", int(i), "polygon not in the level");
+        if (o.polygon && !polygons(o.polygon)) report("object", int(i), "polygon not in the level");
         if (o.points.size() != 1 || o.points[0] != &o.Location())
             report("object", int(i), "lost its location");
     }
     for (size_t i = 0; i < level.annotations.size(); ++i) {
         const Annotation& a = *level.annotations[i];
-        if (a.polygon && !In(level.polygons, a.polygon))
-            report("annotation", int(i), "polygon not in the level");
+        if (a.polygon && !polygons(a.polygon)) report("annotation", int(i), "polygon not in the level");
     }
     for (size_t i = 0; i < level.platforms.size(); ++i) {
         const Platform& p = *level.platforms[i];
-        if (p.polygon && !In(level.polygons, p.polygon))
-            report("platform", int(i), "polygon not in the level");
+        if (p.polygon && !polygons(p.polygon)) report("platform", int(i), "polygon not in the level");
     }
     for (const MapPoint* p : level.moveSet.points)
-        if (!In(level.points, p)) out.push_back("move set: point not in the level");
+        if (!points(p)) out.push_back("move set: point not in the level");
     return out;
 }
 

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(ElementRemovalTest, DeletingOneOfTwoRoomsKeepsTheSharedWallWithAFullSide) {
     TwoRooms();
-    SelectElement(*right);
+    SelectWithVertices(*right);
     DeleteSelections(level);
     ASSERT_EQ(level.polygons.size(), 1u);
     EXPECT_EQ(level.polygons[0].get(), left);
@@ -49,7 +49,7 @@ TEST_F(ElementRemovalTest, PolygonGoesWithItsSidesObjectsLoseTheLinkPlatformStay
     Platform* platform = door->platform;
     const size_t objects = level.objects.size();
 
-    SelectElement(*door);
+    SelectWithVertices(*door);
     DeleteSelections(level);
 
     EXPECT_EQ(level.IndexOf(door), -1);

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(GroupModificationTest, RaisePolygonMovesBothHeightsAndRebuildsTheSharedWall) {
-    SelectElement(*room);
+    SelectWithVertices(*room);
     EXPECT_EQ(shared->cwSide, nullptr);
     EXPECT_EQ(RunHeightCommand(level, HeightCommand::RaisePolygon), "Raised Selected Ceilings and Floors");
     EXPECT_EQ(room->floorHeight, 128);
@@ -51,7 +51,7 @@ TEST_F(GroupModificationTest, HeightCommandsGiveTheirStatusText) {
         {HeightCommand::LowerCeiling, "Lowered Selected Ceilings", 0, 896},
         {HeightCommand::LowerPolygon, "Lowered Selected Ceilings and Floors", -128, 896},
     };
-    SelectElement(*room);
+    SelectWithVertices(*room);
     for (auto k : cases) {
         SCOPED_TRACE(k.text);
         room->floorHeight = 0;
@@ -83,8 +83,8 @@ TEST_F(GroupModificationTest, RaiseAndLowerStopAtTheLimits) {
         {"ceiling lowered past -32768", HeightCommand::LowerCeiling, -32760, -32700, -32760, -32700, 0, 896},
         {"floor raised above its ceiling", HeightCommand::RaiseFloor, 1000, 1024, 1128, 1024, 128, 1024},
     };
-    SelectElement(*room);
-    SelectElement(*neighbour);
+    SelectWithVertices(*room);
+    SelectWithVertices(*neighbour);
     for (auto k : cases) {
         SCOPED_TRACE(k.name);
         room->floorHeight = k.floor;
@@ -121,7 +121,7 @@ TEST_F(GroupModificationTest, PlatformHeightsFollowThePolygon) {
         room->platform->maximumHeight = 512;
         room->platform->staticFlags = 0;
         DeselectAll(level);
-        SelectElement(*room);
+        SelectWithVertices(*room);
         if (k.setFloor)
             SetFloorHeights(level, k.value);
         else
@@ -136,7 +136,7 @@ TEST_F(GroupModificationTest, CeilingBelowThePlatformPullsItDown) {
     AttachNewPlatform(level, *room);
     room->platform->minimumHeight = 800;
     room->platform->maximumHeight = 1024;
-    SelectElement(*room);
+    SelectWithVertices(*room);
     SetCeilingHeights(level, 600);
     EXPECT_EQ(room->ceilingHeight, 600);
     EXPECT_EQ(room->platform->minimumHeight, room->floorHeight);
@@ -166,7 +166,7 @@ TEST_F(GroupModificationTest, LandscapeTexturesSwitchTheTransferMode) {
 TEST_F(GroupModificationTest, AlignSidesMeasuresFromCeilingAndFloor) {
     room->ceilingHeight = 1152;
     room->floorHeight = -1;
-    SelectElement(*room);
+    SelectWithVertices(*room);
     MapSide& full = *room->sides[0];
     MapSide& panel = *room->sides[2];
     panel.flags |= SideFlags::ControlPanel;
@@ -200,7 +200,7 @@ TEST_F(GroupModificationTest, LightAssignmentLeavesTransparentAloneByDefault) {
         s->Select();
     }
     room->floorLightsource = room->ceilingLightsource = 3;
-    SelectElement(*room);
+    SelectWithVertices(*room);
     ApplyLightAssignment(level, LightAssignment{});
     EXPECT_EQ(room->floorLightsource, 0);
     EXPECT_EQ(room->ceilingLightsource, 0);
@@ -219,7 +219,7 @@ TEST_F(GroupModificationTest, GroupChangesStartFromTheDefaultsAndApplyOnlyWhatIs
     EXPECT_EQ(c.primaryTexture, 12);
     EXPECT_EQ(c.transparentTexture, NO_TEXTURE);
     EXPECT_EQ(c.media, NONE);
-    SelectElement(*room);
+    SelectWithVertices(*room);
     room->sides[0]->Select();
     c.setFloorHeight = true;
     c.floorHeight = 256;

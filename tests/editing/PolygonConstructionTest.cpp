@@ -136,7 +136,7 @@ TEST_F(PolygonConstructionTest, FinishingWithTwoPointsRemovesOnlyThePointsMadeFo
 
 TEST_F(PolygonConstructionTest, StartingDeselectsEverythingElse) {
     MapPolygon* old = build.Room(0, 0, 1024, 1024);
-    SelectElement(*old);
+    SelectWithVertices(*old);
     PolygonConstruction c(level);
     c.StartPolygon(P(2000, 0));
     EXPECT_FALSE(old->IsSelected());

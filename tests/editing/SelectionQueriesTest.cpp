@@ -169,7 +169,7 @@ TEST_F(SelectionQueriesTest, FinderSelectsAnObject) {
 }
 
 TEST_F(SelectionQueriesTest, SidesOfSelectedPolygonsAreAdded) {
-    SelectElement(*rooms[1]);
+    SelectWithVertices(*rooms[1]);
     SelectSidesOfSelectedPolygons(level);
     EXPECT_TRUE(rooms[1]->IsSelected());
     for (auto& side : level.sides) EXPECT_EQ(side->IsSelected(), side->polygon == rooms[1]);
@@ -178,7 +178,7 @@ TEST_F(SelectionQueriesTest, SidesOfSelectedPolygonsAreAdded) {
 
 TEST_F(SelectionQueriesTest, FirstSelectedSearchesListsInOrder) {
     EXPECT_EQ(FirstSelected(level, ElementKind::Unset), nullptr);
-    SelectElement(*rooms[2]);  // also selects its points
+    SelectWithVertices(*rooms[2]);  // also selects its points
     EXPECT_EQ(FirstSelected(level, ElementKind::Unset), rooms[2]);
     EXPECT_EQ(FirstSelected(level, ElementKind::Point), rooms[2]->points[0]);
     level.sides[6]->Select();
