@@ -5,6 +5,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "model/EditorSettings.h"
 #include "textures/TextureCache.h"
@@ -283,6 +284,9 @@ void MapPainter::DrawPolygons(Level& level, uint32_t flags, bool labels) {
     QVector<QLineF> plain, edgeDot, selected, bad, badSelected;
     QVector<int> labelled;
     QVarLengthArray<QPointF, kMaxPolygonVertices> vertices;
+    // A line between two rooms outlined with the plain pen is stroked once.
+    std::unordered_set<const MapLine*> stroked;
+    stroked.reserve(level.lines.size());
     p_.setPen(Qt::NoPen);
     p_.setBrushOrigin(brushOrigin_);
     for (size_t i = 0; i < level.polygons.size(); ++i) {
@@ -331,6 +335,7 @@ void MapPainter::DrawPolygons(Level& level, uint32_t flags, bool labels) {
             if (!out) {
                 const MapLine* line = k < kMaxPolygonVertices ? poly.lines[k] : nullptr;
                 out = (!line || (line->flags & LineFlags::Transparent)) ? &edgeDot : &plain;
+                if (out == &plain && line->cwPolygon && line->ccwPolygon && !stroked.insert(line).second) continue;
             }
             out->append(QLineF(vertices[k], vertices[(k + 1) % n]));
         }
@@ -402,8 +407,8 @@ void MapPainter::DrawAnnotations(Level& level, uint32_t flags, const QColor& tex
 
 void MapPainter::DrawPoints(Level& level, uint32_t flags, bool labels) {
     const HitContext ctx = Context();
-    QVector<QRectF> plain, selected;
     QVector<int> labelled;
+    const QColor outline[2] = {Qt::black, MapColours::PointSelected};
     for (size_t i = 0; i < level.points.size(); ++i) {
         const MapPoint& pt = *level.points[i];
         if (!IsVisible(pt, flags)) continue;
@@ -415,17 +420,14 @@ void MapPainter::DrawPoints(Level& level, uint32_t flags, bool labels) {
         const int32_t lx = MapToLogical(pt.x), ly = MapToLogical(pt.y);
         const QPointF tl = LogicalToDevice(lx - marker_.x, ly - marker_.y);
         const QPointF br = LogicalToDevice(lx + marker_.x, ly + marker_.y);
-        // The rectangle covers its corners' pixels but not the far edge's.
-        QRectF r(QPointF(std::round(tl.x()), std::round(tl.y())), QPointF(std::round(br.x()), std::round(br.y())));
-        r.adjust(0, 0, -1, -1);
-        (pt.IsSelected() ? selected : plain).append(r);
+        // A one-pixel frame filled white, covering its corners' pixels but
+        // not the far edge's; two solid fills are much faster than a
+        // stroked rectangle, which matters for levels with many points.
+        const QRect r(QPoint(int(std::lround(tl.x())), int(std::lround(tl.y()))),
+                      QPoint(int(std::lround(br.x())) - 1, int(std::lround(br.y())) - 1));
+        p_.fillRect(r, outline[pt.IsSelected() ? 1 : 0]);
+        if (r.width() > 2 && r.height() > 2) p_.fillRect(r.adjusted(1, 1, -1, -1), MapColours::Background);
     }
-    p_.setBrush(MapColours::Background);
-    p_.setPen(ThinPen());
-    p_.drawRects(plain);
-    p_.setPen(Cosmetic(MapColours::PointSelected, 1));
-    p_.drawRects(selected);
-    p_.setBrush(Qt::NoBrush);
     for (int i : labelled) {
         const MapPoint& pt = *level.points[size_t(i)];
         DrawMapText(QString::number(i), MapToLogical(pt.x), MapToLogical(pt.y), Qt::black);

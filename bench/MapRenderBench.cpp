@@ -1,0 +1,95 @@
+// How long a full repaint of the map view takes for a big level at
+// 1600 x 1000, beside the time QPainter needs to stroke as many plain lines
+// as the level has (the counter "ratio" is repaint time / line time).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "model/DefaultRecords.h"
+#include "view/ElementGeometry.h"
+#include "view/GeneratedLevel.h"
+#include "view/MapPainter.h"
+
+using namespace vask;
+
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1000;
+
+double StrokePlainLinesMs(size_t count, int rounds) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), d(-12, 12);
+    std::vector<QLineF> lines;
+    for (size_t i = 0; i < count; ++i) {
+        const double ax = x(rng), ay = y(rng);
+        lines.emplace_back(ax, ay, ax + d(rng), ay + d(rng));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < rounds; ++r) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setPen(QPen(Qt::black, 0));
+        for (const QLineF& l : lines) p.drawLine(l);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+void RepaintLevel(benchmark::State& state, Level& level, uint32_t flags) {
+    double scale;
+    int32_t ox, oy;
+    FitMapRect(LevelBounds(level), kWidth, kHeight, 0.05, scale, ox, oy);
+    const ViewMapping m = ViewMapping::Make(kWidth, kHeight, scale, ox, oy);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const auto start = std::chrono::steady_clock::now();
+    int rounds = 0;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        MapPainter painter(p, m, image.rect(), 96, 96);
+        painter.PaintView(&level, nullptr, ViewPaintState{flags, true});
+        ++rounds;
+    }
+    const double repaintMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
+    const double linesMs = StrokePlainLinesMs(level.lines.size(), std::max(rounds, 3));
+    state.counters["polygons"] = double(level.polygons.size());
+    state.counters["lines"] = double(level.lines.size());
+    state.counters["repaint_ms"] = repaintMs;
+    state.counters["plain_lines_ms"] = linesMs;
+    state.counters["ratio"] = repaintMs / linesMs;
+}
+
+void BM_RepaintGenerated30000(benchmark::State& state) {
+    static std::unique_ptr<Level> level = test::GenerateGridLevel(30000);
+    RepaintLevel(state, *level, Display::Initial);
+}
+BENCHMARK(BM_RepaintGenerated30000)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintGenerated30000Textures(benchmark::State& state) {
+    static std::unique_ptr<Level> level = test::GenerateGridLevel(30000);
+    const uint32_t flags =
+        (Display::Initial & ~(Display::ShadePlatforms | Display::ShadeZoneBorders | Display::ShadeSpecial)) |
+        Display::ShadeFloorTextures;
+    RepaintLevel(state, *level, flags);
+}
+BENCHMARK(BM_RepaintGenerated30000Textures)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ResetDefaults();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
