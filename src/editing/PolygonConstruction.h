@@ -51,7 +51,8 @@ public:
     PolygonConstruction(const PolygonConstruction&) = delete;
     PolygonConstruction& operator=(const PolygonConstruction&) = delete;
 
-    // Begins a selected polygon at p0 (the selection is cleared first).
+    // Begins a selected polygon at p0 (the selection is cleared first; a tool
+    // that repaints the old selection takes its bounds before calling).
     void StartPolygon(MapPoint& p0);
     // Adds p; giving point 0 again finishes, the eighth point finishes.
     Step AddPolygonPoint(MapPoint& p);
