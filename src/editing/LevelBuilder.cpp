@@ -45,6 +45,8 @@ MapPoint* LevelBuilder::ExistingPointAt(int32_t x, int32_t y) const {
 }
 
 MapPoint& LevelBuilder::PointAt(int32_t x, int32_t y) {
+    x = ClampCoordinate(x);
+    y = ClampCoordinate(y);
     if (MapPoint* p = ExistingPointAt(x, y)) return *p;
     return *level_.Add(std::make_unique<MapPoint>(x, y));
 }

@@ -24,7 +24,8 @@ public:
 
     explicit LevelBuilder(Level& level) : level_(level) {}
 
-    // The point at exactly (x, y), or a new one there.
+    // The point at exactly (x, y), or a new one there; positions beyond the
+    // map are taken to its edge.
     MapPoint& PointAt(int32_t x, int32_t y);
 
     // A polygon through the corners in order (clockwise on screen), or nullptr

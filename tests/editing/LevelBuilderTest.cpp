@@ -76,6 +76,14 @@ TEST_F(LevelBuilderTest, PolygonWithMoreThanEightVerticesIsRefused) {
     EXPECT_EQ(level.points.size(), points);
 }
 
+TEST_F(LevelBuilderTest, CornersBeyondTheMapAreKeptAtItsEdge) {
+    MapPolygon* room = build.Room(-40000, 0, -30000, 40000);
+    ASSERT_NE(room, nullptr);
+    EXPECT_NE(PointNear(-32768, 0), nullptr);
+    EXPECT_NE(PointNear(-30000, 32767), nullptr);
+    EXPECT_NE(PointNear(-32768, 32767), nullptr);
+}
+
 TEST_F(LevelBuilderTest, PlacedObjectKnowsItsPolygon) {
     MapPolygon* room = build.Room(0, 0, 1024, 1024);
     MapObject* inside = build.PlaceObject(ObjectMonster, 3, 500, 500);
