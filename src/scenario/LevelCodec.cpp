@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "checker/LevelChecker.h"
+#include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
 #include "scenario/ByteReader.h"
 #include "scenario/ChunkLayouts.h"
@@ -54,11 +57,10 @@ std::string TagText(uint32_t t) {
     return s;
 }
 
-// The one place where the level check runs during load and save.
-void RunLevelCheck(Level& level, ReportSink& report, bool show) {
-    (void)level;
-    (void)report;
-    (void)show;
+// The one place where the level check runs during load and save; always in
+// repair mode.
+void RunLevelCheck(Level& level, const EditorSettings& settings, ReportSink& report, bool show) {
+    CheckLevel(level, settings, report, true, show);
 }
 
 // Counts one kind of defect found while decoding and reports it once, with
@@ -450,13 +452,48 @@ private:
         }
     }
 
-    // A line between two polygons stored as solid stays impassable when its
-    // heights alone would let the rebuild of its sides make it passable.
+    // A line between two polygons stored as solid stays impassable when the
+    // rebuild of its sides (the level check's repair) would make it passable.
+    // A line the rebuild leaves solid takes no mark, whatever its transparent
+    // bit says: the mark would keep sides that the rebuild removes on the next
+    // load, when the saved flags no longer carry that bit.
     void MarkForcedSolidLines() {
         for (auto& l : level_.lines)
-            if (!l->forceSolid && (l->flags & LineFlags::Solid) && l->cwPolygon && l->ccwPolygon &&
-                !HeightsMakeLineSolid(*l))
-                l->forceSolid = 1;
+            if (l->cwPolygon && l->ccwPolygon)
+                l->forceSolid = (l->flags & LineFlags::Solid) && !RebuildLeavesSolid(*l) ? 1 : 0;
+    }
+
+    // Runs the rebuild of the line's sides on copies of the line, its sides
+    // and its two polygons, so that nothing of the level changes.
+    static bool RebuildLeavesSolid(const MapLine& line) {
+        Level scratch;
+        auto copyOf = [&](const auto* e) {
+            using T = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
+            return e ? scratch.Add(std::make_unique<T>(*e)) : nullptr;
+        };
+        MapLine* l = copyOf(&line);
+        MapPolygon* cw = copyOf(line.cwPolygon);
+        MapPolygon* ccw = copyOf(line.ccwPolygon);
+        MapSide* cwSide = copyOf(line.cwSide);
+        MapSide* ccwSide = copyOf(line.ccwSide);
+        l->forceSolid = 0;
+        l->cwPolygon = cw;
+        l->ccwPolygon = ccw;
+        l->cwSide = cwSide;
+        l->ccwSide = ccwSide;
+        for (MapPolygon* p : {cw, ccw})
+            for (int k = 0; k < kMaxPolygonVertices; ++k) {
+                if (p->lines[k] == &line) p->lines[k] = l;
+                if (line.cwSide && p->sides[k] == line.cwSide) p->sides[k] = cwSide;
+                if (line.ccwSide && p->sides[k] == line.ccwSide) p->sides[k] = ccwSide;
+            }
+        for (MapSide* s : {cwSide, ccwSide}) {
+            if (!s) continue;
+            s->line = l;
+            s->polygon = s->polygon == line.cwPolygon ? cw : s->polygon == line.ccwPolygon ? ccw : nullptr;
+        }
+        UpdateLineSides(scratch, *l, true);
+        return (l->flags & LineFlags::Solid) != 0;
     }
 
     Level& level_;
@@ -632,7 +669,7 @@ bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, 
     LevelGuard::Scope hold(level.Guard());
     Decoder decoder(level, settings, report);
     bool usable = decoder.Run(size ? data : nullptr, data ? size : 0);
-    if (settings.fixload) RunLevelCheck(level, report, false);
+    if (settings.fixload) RunLevelCheck(level, settings, report, false);
     return usable;
 }
 
@@ -644,7 +681,7 @@ bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings
         error = tooBig;
         return false;
     }
-    if (settings.fixsave) RunLevelCheck(level, report, true);
+    if (settings.fixsave) RunLevelCheck(level, settings, report, true);
     if (std::string tooBig = OversizedList(level); !tooBig.empty()) {
         error = tooBig;
         return false;

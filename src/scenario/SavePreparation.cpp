@@ -329,20 +329,4 @@ int32_t PolygonArea(const MapPolygon& polygon) {
     return int32_t(std::min<int64_t>(area, INT32_MAX));
 }
 
-bool HeightsMakeLineSolid(const MapLine& line) {
-    if (!line.cwPolygon || !line.ccwPolygon) return false;
-    // Between two polygons every face the rebuild keeps is high, low or split,
-    // so only a closed line comes out solid; ask the flag rule on such faces.
-    MapLine probe;
-    probe.cwPolygon = line.cwPolygon;
-    probe.ccwPolygon = line.ccwPolygon;
-    probe.highestAdjacentFloor = std::max(line.cwPolygon->floorHeight, line.ccwPolygon->floorHeight);
-    probe.lowestAdjacentCeiling = std::min(line.cwPolygon->ceilingHeight, line.ccwPolygon->ceilingHeight);
-    MapSide cw, ccw;
-    cw.type = ccw.type = SideSplit;
-    probe.cwSide = &cw;
-    probe.ccwSide = &ccw;
-    return (ComputeLineFlags(probe) & LineFlags::Solid) != 0;
-}
-
 }  // namespace vask

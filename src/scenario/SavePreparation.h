@@ -70,8 +70,4 @@ bool PolygonContains(const MapPolygon& polygon, int32_t x, int32_t y);
 // computed in 64 bits and clamped to the 32-bit field.
 int32_t PolygonArea(const MapPolygon& polygon);
 
-// Whether a line between two polygons would be solid by their heights alone
-// (they close it); the solid flag of such a line needs no forceSolid mark.
-bool HeightsMakeLineSolid(const MapLine& line);
-
 }  // namespace vask

@@ -518,28 +518,32 @@ TEST(LevelCodec, ExtendedPointsCarryTheirDerivedFields) {
 }
 
 TEST(LevelCodec, SolidLinesBetweenPolygonsStaySolid) {
-    // Two rooms sharing one line; the stored flags and the second room's
-    // heights vary.
+    // Two rooms sharing one line (or one room); the stored flags of that line
+    // and the rooms' heights vary.
     struct Case {
         const char* name;
         uint16_t storedFlags;
-        int16_t floor, ceiling;
+        int16_t floor0, ceiling0;
         bool secondRoom;
+        int16_t floor1, ceiling1;
         int32_t wantForceSolid;
     };
     const Case cases[] = {
-        {"solid between flush rooms", 0x4000, 0, 1024, true, 1},
-        {"solid and transparent", 0x6000, 0, 1024, true, 1},
-        {"solid because the rooms close it", 0x4000, 1024, 2048, true, 0},
-        {"passable", 0x2000, 0, 1024, true, 0},
-        {"one room: solid by geometry", 0x4000, 0, 1024, false, 0},
+        {"solid between flush rooms", 0x4000, 0, 1024, true, 0, 1024, 1},
+        {"solid and transparent", 0x6000, 0, 1024, true, 0, 1024, 1},
+        {"solid by a step the rebuild keeps", 0x4000, 0, 1024, true, 1024, 2048, 0},
+        {"closed, a low wall keeps it solid", 0x6000, 0, 1024, true, 1024, 1024, 0},
+        {"closed, but no wall left to make it solid", 0x4000, 512, 512, true, 512, 512, 1},
+        {"passable", 0x2000, 0, 1024, true, 0, 1024, 0},
+        {"one room: solid by geometry", 0x4000, 0, 1024, false, 0, 0, 0},
+        {"one room, solid and transparent", 0x6000, 0, 1024, false, 0, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Level built;
         LevelBuilder b(built);
-        b.Square(0, 0, 1024);
-        if (c.secondRoom) b.Square(1024, 0, 1024, c.floor, c.ceiling);
+        b.Square(0, 0, 1024, c.floor0, c.ceiling0);
+        if (c.secondRoom) b.Square(1024, 0, 1024, c.floor1, c.ceiling1);
         MapLine* shared = b.LineBetween(built.points[1].get(), built.points[2].get());
         const size_t index = size_t(built.IndexOf(shared));
         auto bytes = Encode(built);
@@ -551,6 +555,17 @@ TEST(LevelCodec, SolidLinesBetweenPolygonsStaySolid) {
         Level loaded;
         Decode(bytes, loaded);
         EXPECT_EQ(loaded.lines[index]->forceSolid, c.wantForceSolid);
+        EXPECT_EQ(loaded.sides.size(), built.sides.size()) << "deciding changes nothing else";
+
+        // Through the level check's repair and a save, the line stays as
+        // impassable as it was stored, and a second round changes nothing.
+        Level repaired;
+        Decode(bytes, repaired, EditorSettings());
+        auto saved = Encode(repaired, EditorSettings());
+        Level again;
+        Decode(saved, again, EditorSettings());
+        EXPECT_EQ(again.lines[index]->flags & LineFlags::Solid, c.storedFlags & LineFlags::Solid);
+        EXPECT_EQ(Encode(again, EditorSettings()), saved);
     }
 }
 

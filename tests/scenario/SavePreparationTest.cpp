@@ -461,15 +461,3 @@ TEST_F(SavePreparationTest, PolygonContainsItsInsideAndOutline) {
     MapPolygon degenerate;
     EXPECT_FALSE(PolygonContains(degenerate, 0, 0));
 }
-
-TEST_F(SavePreparationTest, HeightsMakeLineSolidOnlyWhenThePolygonsCloseIt) {
-    MapPolygon* a = build.Square(0, 0, 1024);
-    MapPolygon* b = build.Square(1024, 0, 1024);
-    MapLine* shared = build.LineBetween(level.points[1].get(), level.points[2].get());
-    EXPECT_FALSE(HeightsMakeLineSolid(*shared));
-    b->floorHeight = 1024;  // b's floor meets a's ceiling
-    EXPECT_TRUE(HeightsMakeLineSolid(*shared));
-    b->floorHeight = 512;
-    EXPECT_FALSE(HeightsMakeLineSolid(*shared));
-    EXPECT_FALSE(HeightsMakeLineSolid(*a->lines[0])) << "one polygon: not the case this answers";
-}
