@@ -14,18 +14,26 @@ void MapTool::Cancel() {
 void MapTool::Draw(QPainter&, uint32_t) {}
 
 void MapTool::OnLButtonDown(uint32_t, int32_t, int32_t, QPoint) {
+    ToolGuard::Scope g(guard);
     leftDown = 1;
     leftMoved = 0;
 }
 
-void MapTool::OnLButtonUp(uint32_t, int32_t, int32_t, QPoint) { leftDown = 0; }
+void MapTool::OnLButtonUp(uint32_t, int32_t, int32_t, QPoint) {
+    ToolGuard::Scope g(guard);
+    leftDown = 0;
+}
 
 void MapTool::OnRButtonDown(uint32_t, int32_t, int32_t, QPoint) {
+    ToolGuard::Scope g(guard);
     rightDown = 1;
     rightMoved = 0;
 }
 
-void MapTool::OnRButtonUp(uint32_t, int32_t, int32_t, QPoint) { rightDown = 0; }
+void MapTool::OnRButtonUp(uint32_t, int32_t, int32_t, QPoint) {
+    ToolGuard::Scope g(guard);
+    rightDown = 0;
+}
 
 void MapTool::OnMouseMove(uint32_t, int32_t, int32_t, QPoint) {}
 
@@ -38,7 +46,9 @@ bool MapTool::DragStarted(int32_t pressX, int32_t pressY, int32_t x, int32_t y) 
     const EditorSettings& s = CurrentSettings();
     if (view && view->SnapOn() && s.doublesense) d /= 2;
     const double mx = view ? view->Marker().x : MarkerSize{}.x;
-    return d >= 0.4 * mx * s.dragsens;
+    // 0.4 x Mx x dragsens, kept in whole tenths so a drag of exactly that
+    // length counts.
+    return d * 10.0 >= 4.0 * mx * s.dragsens;
 }
 
 void PanTool::OnLButtonDown(uint32_t, int32_t, int32_t, QPoint pixel) {

@@ -325,6 +325,35 @@ private slots:
         QCOMPARE(view->UpdateCommand(ViewCommand::PanTool)->checked, false);
     }
 
+    void dragThreshold_data() {
+        QTest::addColumn<bool>("snap");
+        QTest::addColumn<int>("doublesense");
+        QTest::addColumn<int>("dragsens");
+        QTest::addColumn<int>("needed");
+        // 0.4 x MarkerSize (12 at scale 256) x "dragsens", doubled while
+        // snapping with "doublesense".
+        QTest::newRow("defaults") << true << 1 << 40 << 384;
+        QTest::newRow("snap off") << false << 1 << 40 << 192;
+        QTest::newRow("not double sticky") << true << 0 << 40 << 192;
+        QTest::newRow("sensitive") << false << 0 << 10 << 48;
+        QTest::newRow("no threshold") << false << 0 << 0 << 0;
+    }
+    void dragThreshold() {
+        QFETCH(bool, snap);
+        QFETCH(int, doublesense);
+        QFETCH(int, dragsens);
+        QFETCH(int, needed);
+        CurrentSettings().doublesense = doublesense;
+        CurrentSettings().dragsens = dragsens;
+        if (!snap) view->ToggleSnap();
+        view->grab();  // a painting sets MarkerSize
+        QCOMPARE(view->Marker().x, 12);
+        const MapTool* tool = view->CurrentTool();
+        QVERIFY(tool->DragStarted(100, 100, 100 + needed, 100));
+        QVERIFY(tool->DragStarted(100, 100, 100, 100 - needed));
+        if (needed > 0) QVERIFY(!tool->DragStarted(100, 100, 100 + needed - 1, 100));
+    }
+
     void escapeCancelsOnlyABusyTool() {
         RecordingTool* tool = Record(ToolMode::Selection);
         QTest::keyClick(view.get(), Qt::Key_Escape);
