@@ -708,6 +708,42 @@ TEST(LevelCodec, FixsoundsKeepsSoundsThatTheKeptChunksHold) {
     EXPECT_EQ(back.polygons[0]->randomSound, NONE) << "'bonk' holds one";
 }
 
+TEST(LevelCodec, LevelCheckRunsOnLoadAndSaveWhenAsked) {
+    Level sample;
+    BuildSampleLevel(sample);
+    const auto bytes = Encode(sample);
+    for (int fix : {0, 1}) {
+        SCOPED_TRACE(fix);
+        EditorSettings settings = PlainSettings();
+        settings.fixload = settings.fixsave = fix;
+        CollectingSink load, save;
+        Level level;
+        Decode(bytes, level, settings, &load);
+        EXPECT_EQ(Reported(load, "Debugging map <Sample>"), fix == 1);
+        for (const auto& l : load.lines) EXPECT_FALSE(l.show) << "loading keeps the results window hidden";
+        std::vector<uint8_t> out;
+        std::string error;
+        ASSERT_TRUE(EncodeLevel(level, DirectoryEntry(), settings, save, out, error)) << error;
+        EXPECT_EQ(Reported(save, "Debugging map <Sample>"), fix == 1);
+        for (const auto& l : save.lines) EXPECT_TRUE(l.show) << "saving shows the results window";
+    }
+}
+
+TEST(LevelCodec, PositionsBeyondTheFileRangeAreClampedNotWrapped) {
+    Level level;
+    level.points.push_back(std::make_unique<MapPoint>(40000, -40000));
+    auto object = NewFromDefault<MapObject>();
+    object->Location().x = -70000;
+    object->Location().y = 32768;
+    level.Add(std::move(object));
+    auto bytes = Encode(level);
+    EXPECT_EQ(Body(bytes, "PNTS"), Words({32767, -32768}));
+    Level back;
+    Decode(bytes, back);
+    EXPECT_EQ(back.objects[0]->Location().x, -32768);
+    EXPECT_EQ(back.objects[0]->Location().y, 32767);
+}
+
 TEST(LevelCodec, RefusesListsTheEngineCannotIndex) {
     Level level;
     for (int i = 0; i < 32768; ++i) level.points.push_back(std::make_unique<MapPoint>(i % 100, i / 100));
