@@ -450,6 +450,17 @@ private:
             for (auto& p : level_.platforms)
                 if (p->polygon) p->polygon->platform = p.get();
         }
+
+        // A platform polygon whose permutation names no platform takes the one
+        // platform that names it; otherwise the next save would drop that
+        // platform as linked by no polygon.
+        std::unordered_map<const MapPolygon*, int> claims;
+        for (const auto& p : level_.platforms)
+            if (p->polygon) ++claims[p->polygon];
+        for (auto& p : level_.platforms) {
+            MapPolygon* q = p->polygon;
+            if (q && q->type == PolygonPlatform && !q->platform && claims[q] == 1) q->platform = p.get();
+        }
     }
 
     // A line between two polygons stored as solid stays impassable when the

@@ -466,6 +466,9 @@ TEST(LevelCodec, PlatformArbitration) {
         {"polygons win", {1, 0}, {0, 0}, {1, 0}, {1, 0}},
         {"both share: links stay", {0, 0}, {1, 1}, {0, 0}, {1, 1}},
         {"consistent", {0, 1}, {0, 1}, {0, 1}, {0, 1}},
+        {"polygon names no platform: takes the one naming it", {0, 9}, {0, 1}, {0, 1}, {0, 1}},
+        {"unlinked polygon after the polygons won", {-1, 1}, {0, 0}, {0, 1}, {0, 1}},
+        {"two platforms name it: no choice made", {-1, -1}, {0, 0}, {-1, -1}, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
