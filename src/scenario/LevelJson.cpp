@@ -8,21 +8,86 @@
 
 namespace vask {
 
+struct JsonValue::Payload {
+    std::string string;
+    std::vector<JsonValue> items;
+    std::vector<Member> members;
+};
+
+namespace {
+const std::string kNoString;
+const std::vector<JsonValue> kNoItems;
+const std::vector<JsonValue::Member> kNoMembers;
+}  // namespace
+
+JsonValue::JsonValue(Type t, int64_t i, double d) : type_(t), int_(i), double_(d) {}
+JsonValue::JsonValue(std::string s) : JsonValue(Type::String, 0, 0) {
+    Own().string = std::move(s);
+}
+JsonValue::JsonValue(const JsonValue& o)
+    : type_(o.type_),
+      int_(o.int_),
+      double_(o.double_),
+      payload_(o.payload_ ? std::make_unique<Payload>(*o.payload_) : nullptr) {}
+JsonValue& JsonValue::operator=(const JsonValue& o) {
+    if (this != &o) *this = JsonValue(o);
+    return *this;
+}
+JsonValue::JsonValue(JsonValue&&) noexcept = default;
+JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+JsonValue::~JsonValue() = default;
+
+JsonValue JsonValue::Array(size_t reserve) {
+    JsonValue v(Type::Array, 0, 0);
+    if (reserve) v.Own().items.reserve(reserve);
+    return v;
+}
+
+JsonValue JsonValue::Object(size_t reserve) {
+    JsonValue v(Type::Object, 0, 0);
+    if (reserve) v.Own().members.reserve(reserve);
+    return v;
+}
+
+JsonValue::Payload& JsonValue::Own() {
+    if (!payload_) payload_ = std::make_unique<Payload>();
+    return *payload_;
+}
+
+const std::string& JsonValue::AsString() const {
+    return payload_ ? payload_->string : kNoString;
+}
+const std::vector<JsonValue>& JsonValue::Items() const {
+    return payload_ ? payload_->items : kNoItems;
+}
+std::vector<JsonValue>& JsonValue::Items() {
+    return Own().items;
+}
+const std::vector<JsonValue::Member>& JsonValue::Members() const {
+    return payload_ ? payload_->members : kNoMembers;
+}
+
 JsonValue& JsonValue::Push(JsonValue v) {
-    items_.push_back(std::move(v));
-    return items_.back();
+    auto& items = Own().items;
+    items.push_back(std::move(v));
+    return items.back();
 }
 
 JsonValue& JsonValue::Set(const std::string& key, JsonValue v) {
-    for (auto& [k, value] : members_) {
+    for (auto& [k, value] : Own().members) {
         if (k == key) return value = std::move(v);
     }
-    members_.emplace_back(key, std::move(v));
-    return members_.back().second;
+    return Add(key, std::move(v));
+}
+
+JsonValue& JsonValue::Add(std::string key, JsonValue v) {
+    auto& members = Own().members;
+    members.emplace_back(std::move(key), std::move(v));
+    return members.back().second;
 }
 
 const JsonValue* JsonValue::Find(const std::string& key) const {
-    for (const auto& [k, value] : members_) {
+    for (const auto& [k, value] : Members()) {
         if (k == key) return &value;
     }
     return nullptr;
@@ -33,9 +98,11 @@ JsonValue* JsonValue::Find(const std::string& key) {
 }
 
 bool JsonValue::Remove(const std::string& key) {
-    for (auto it = members_.begin(); it != members_.end(); ++it) {
+    if (!payload_) return false;
+    auto& members = payload_->members;
+    for (auto it = members.begin(); it != members.end(); ++it) {
         if (it->first == key) {
-            members_.erase(it);
+            members.erase(it);
             return true;
         }
     }
@@ -49,9 +116,9 @@ bool JsonValue::operator==(const JsonValue& o) const {
         case Type::Bool:
         case Type::Int: return int_ == o.int_;
         case Type::Double: return double_ == o.double_;
-        case Type::String: return string_ == o.string_;
-        case Type::Array: return items_ == o.items_;
-        case Type::Object: return members_ == o.members_;
+        case Type::String: return AsString() == o.AsString();
+        case Type::Array: return Items() == o.Items();
+        case Type::Object: return Members() == o.Members();
     }
     return false;
 }
@@ -62,27 +129,33 @@ namespace {
 // which keeps the dump valid UTF-8 and lossless.
 void WriteString(std::string& out, const std::string& s) {
     out += '"';
-    for (unsigned char c : s) {
+    size_t run = 0;  // plain characters waiting to be copied in one go
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const bool plain = c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+        if (plain) continue;
+        out.append(s, run, i - run);
+        run = i + 1;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20 || c >= 0x7F) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += char(c);
-                }
+            default: {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            }
         }
     }
+    out.append(s, run, s.size() - run);
     out += '"';
 }
 
-void Indent(std::string& out, int depth) { out.append(size_t(depth) * 2, ' '); }
+void Indent(std::string& out, int depth) {
+    out.append(size_t(depth) * 2, ' ');
+}
 
 }  // namespace
 
@@ -104,8 +177,9 @@ void JsonValue::Write(std::string& out, int depth, int breakDepth) const {
             }
             break;
         }
-        case Type::String: WriteString(out, string_); break;
+        case Type::String: WriteString(out, AsString()); break;
         case Type::Array: {
+            const auto& items_ = Items();
             if (items_.empty()) {
                 out += "[]";
                 break;
@@ -127,6 +201,7 @@ void JsonValue::Write(std::string& out, int depth, int breakDepth) const {
             break;
         }
         case Type::Object: {
+            const auto& members_ = Members();
             if (members_.empty()) {
                 out += "{}";
                 break;
@@ -186,7 +261,7 @@ uint32_t Crc(const std::vector<uint8_t>& bytes) {
 
 template <class T>
 JsonValue IntArray(const T* values, size_t n) {
-    JsonValue a = JsonValue::Array();
+    JsonValue a = JsonValue::Array(n);
     for (size_t i = 0; i < n; ++i) a.Push(values[i]);
     return a;
 }
@@ -208,7 +283,7 @@ public:
     int Of(const Platform* p) const { return Find(platforms_, p); }
 
     JsonValue PointList(const MapElement& e) const {
-        JsonValue a = JsonValue::Array();
+        JsonValue a = JsonValue::Array(e.points.size());
         for (const MapPoint* p : e.points) a.Push(Of(p));
         return a;
     }
@@ -228,54 +303,54 @@ private:
 };
 
 JsonValue Texture(const SideTexture& t) {
-    JsonValue o = JsonValue::Object();
-    o.Set("x", t.x);
-    o.Set("y", t.y);
-    o.Set("texture", t.texture);
+    JsonValue o = JsonValue::Object(3);
+    o.Add("x", t.x);
+    o.Add("y", t.y);
+    o.Add("texture", t.texture);
     return o;
 }
 
 JsonValue PointJson(const MapPoint& p) {
-    JsonValue o = JsonValue::Object();
-    o.Set("x", p.x);
-    o.Set("y", p.y);
-    o.Set("flags", p.flags);
-    o.Set("highestAdjacentFloor", p.highestAdjacentFloor);
-    o.Set("lowestAdjacentCeiling", p.lowestAdjacentCeiling);
-    o.Set("supportingPolygon", p.supportingPolygon);
-    o.Set("layer", p.layer);
+    JsonValue o = JsonValue::Object(7);
+    o.Add("x", p.x);
+    o.Add("y", p.y);
+    o.Add("flags", p.flags);
+    o.Add("highestAdjacentFloor", p.highestAdjacentFloor);
+    o.Add("lowestAdjacentCeiling", p.lowestAdjacentCeiling);
+    o.Add("supportingPolygon", p.supportingPolygon);
+    o.Add("layer", p.layer);
     return o;
 }
 
 JsonValue LineJson(const MapLine& l, const Positions& at) {
-    JsonValue o = JsonValue::Object();
-    o.Set("points", at.PointList(l));
-    o.Set("cwPolygon", at.Of(l.cwPolygon));
-    o.Set("ccwPolygon", at.Of(l.ccwPolygon));
-    o.Set("cwSide", at.Of(l.cwSide));
-    o.Set("ccwSide", at.Of(l.ccwSide));
-    o.Set("endpointIndexes", IntArray(l.endpointIndexes, 2));
-    o.Set("flags", l.flags);
-    o.Set("length", l.length);
-    o.Set("highestAdjacentFloor", l.highestAdjacentFloor);
-    o.Set("lowestAdjacentCeiling", l.lowestAdjacentCeiling);
-    o.Set("cwSideIndex", l.cwSideIndex);
-    o.Set("ccwSideIndex", l.ccwSideIndex);
-    o.Set("cwPolygonOwner", l.cwPolygonOwner);
-    o.Set("ccwPolygonOwner", l.ccwPolygonOwner);
-    o.Set("reserved", Hex(l.reserved.data(), l.reserved.size()));
-    o.Set("forceSolid", l.forceSolid);
-    o.Set("layer", l.layer);
+    JsonValue o = JsonValue::Object(17);
+    o.Add("points", at.PointList(l));
+    o.Add("cwPolygon", at.Of(l.cwPolygon));
+    o.Add("ccwPolygon", at.Of(l.ccwPolygon));
+    o.Add("cwSide", at.Of(l.cwSide));
+    o.Add("ccwSide", at.Of(l.ccwSide));
+    o.Add("endpointIndexes", IntArray(l.endpointIndexes, 2));
+    o.Add("flags", l.flags);
+    o.Add("length", l.length);
+    o.Add("highestAdjacentFloor", l.highestAdjacentFloor);
+    o.Add("lowestAdjacentCeiling", l.lowestAdjacentCeiling);
+    o.Add("cwSideIndex", l.cwSideIndex);
+    o.Add("ccwSideIndex", l.ccwSideIndex);
+    o.Add("cwPolygonOwner", l.cwPolygonOwner);
+    o.Add("ccwPolygonOwner", l.ccwPolygonOwner);
+    o.Add("reserved", Hex(l.reserved.data(), l.reserved.size()));
+    o.Add("forceSolid", l.forceSolid);
+    o.Add("layer", l.layer);
     return o;
 }
 
 JsonValue SideJson(const MapSide& s, const Positions& at) {
-    JsonValue o = JsonValue::Object();
-    o.Set("type", s.type);
-    o.Set("flags", s.flags);
-    o.Set("primary", Texture(s.primary));
-    o.Set("secondary", Texture(s.secondary));
-    o.Set("transparent", Texture(s.transparent));
+    JsonValue o = JsonValue::Object(24);
+    o.Add("type", s.type);
+    o.Add("flags", s.flags);
+    o.Add("primary", Texture(s.primary));
+    o.Add("secondary", Texture(s.secondary));
+    o.Add("transparent", Texture(s.transparent));
     JsonValue zone = JsonValue::Array();
     for (const ExclusionPoint& e : s.exclusion) {
         JsonValue corner = JsonValue::Array();
@@ -283,74 +358,74 @@ JsonValue SideJson(const MapSide& s, const Positions& at) {
         corner.Push(e.y);
         zone.Push(std::move(corner));
     }
-    o.Set("exclusion", std::move(zone));
-    o.Set("controlPanelType", s.controlPanelType);
-    o.Set("controlPanelPermutation", s.controlPanelPermutation);
-    o.Set("primaryTransferMode", s.primaryTransferMode);
-    o.Set("secondaryTransferMode", s.secondaryTransferMode);
-    o.Set("transparentTransferMode", s.transparentTransferMode);
-    o.Set("polygonIndex", s.polygonIndex);
-    o.Set("lineIndex", s.lineIndex);
-    o.Set("primaryLightsource", s.primaryLightsource);
-    o.Set("secondaryLightsource", s.secondaryLightsource);
-    o.Set("transparentLightsource", s.transparentLightsource);
-    o.Set("ambientDelta", s.ambientDelta);
-    o.Set("reserved", s.reserved);
-    o.Set("points", at.PointList(s));
-    o.Set("polygon", at.Of(s.polygon));
-    o.Set("line", at.Of(s.line));
-    o.Set("layer", s.layer);
+    o.Add("exclusion", std::move(zone));
+    o.Add("controlPanelType", s.controlPanelType);
+    o.Add("controlPanelPermutation", s.controlPanelPermutation);
+    o.Add("primaryTransferMode", s.primaryTransferMode);
+    o.Add("secondaryTransferMode", s.secondaryTransferMode);
+    o.Add("transparentTransferMode", s.transparentTransferMode);
+    o.Add("polygonIndex", s.polygonIndex);
+    o.Add("lineIndex", s.lineIndex);
+    o.Add("primaryLightsource", s.primaryLightsource);
+    o.Add("secondaryLightsource", s.secondaryLightsource);
+    o.Add("transparentLightsource", s.transparentLightsource);
+    o.Add("ambientDelta", s.ambientDelta);
+    o.Add("reserved", s.reserved);
+    o.Add("points", at.PointList(s));
+    o.Add("polygon", at.Of(s.polygon));
+    o.Add("line", at.Of(s.line));
+    o.Add("layer", s.layer);
     return o;
 }
 
 JsonValue PolygonJson(const MapPolygon& p, const Positions& at) {
     constexpr size_t n = kMaxPolygonVertices;
-    JsonValue o = JsonValue::Object();
-    o.Set("type", p.type);
-    o.Set("flags", p.flags);
-    o.Set("permutation", p.permutation);
-    o.Set("vertexCount", p.vertexCount);
-    o.Set("endpointIndexes", IntArray(p.endpointIndexes, n));
-    o.Set("lineIndexes", IntArray(p.lineIndexes, n));
-    o.Set("floorTexture", p.floorTexture);
-    o.Set("ceilingTexture", p.ceilingTexture);
-    o.Set("floorHeight", p.floorHeight);
-    o.Set("ceilingHeight", p.ceilingHeight);
-    o.Set("floorLightsource", p.floorLightsource);
-    o.Set("ceilingLightsource", p.ceilingLightsource);
-    o.Set("area", p.area);
-    o.Set("firstObject", p.firstObject);
-    o.Set("firstExclusionZone", p.firstExclusionZone);
-    o.Set("lineExclusionZoneCount", p.lineExclusionZoneCount);
-    o.Set("pointExclusionZoneCount", p.pointExclusionZoneCount);
-    o.Set("floorTransferMode", p.floorTransferMode);
-    o.Set("ceilingTransferMode", p.ceilingTransferMode);
-    o.Set("adjacentPolygons", IntArray(p.adjacentPolygons, n));
-    o.Set("firstNeighbor", p.firstNeighbor);
-    o.Set("neighborCount", p.neighborCount);
-    o.Set("centerX", p.centerX);
-    o.Set("centerY", p.centerY);
-    o.Set("sideIndexes", IntArray(p.sideIndexes, n));
-    o.Set("floorOriginX", p.floorOriginX);
-    o.Set("floorOriginY", p.floorOriginY);
-    o.Set("ceilingOriginX", p.ceilingOriginX);
-    o.Set("ceilingOriginY", p.ceilingOriginY);
-    o.Set("media", p.media);
-    o.Set("mediaLightsource", p.mediaLightsource);
-    o.Set("soundSource", p.soundSource);
-    o.Set("ambientSound", p.ambientSound);
-    o.Set("randomSound", p.randomSound);
-    o.Set("reserved", p.reserved);
-    o.Set("points", at.PointList(p));
-    JsonValue lines = JsonValue::Array(), sides = JsonValue::Array();
+    JsonValue o = JsonValue::Object(40);
+    o.Add("type", p.type);
+    o.Add("flags", p.flags);
+    o.Add("permutation", p.permutation);
+    o.Add("vertexCount", p.vertexCount);
+    o.Add("endpointIndexes", IntArray(p.endpointIndexes, n));
+    o.Add("lineIndexes", IntArray(p.lineIndexes, n));
+    o.Add("floorTexture", p.floorTexture);
+    o.Add("ceilingTexture", p.ceilingTexture);
+    o.Add("floorHeight", p.floorHeight);
+    o.Add("ceilingHeight", p.ceilingHeight);
+    o.Add("floorLightsource", p.floorLightsource);
+    o.Add("ceilingLightsource", p.ceilingLightsource);
+    o.Add("area", p.area);
+    o.Add("firstObject", p.firstObject);
+    o.Add("firstExclusionZone", p.firstExclusionZone);
+    o.Add("lineExclusionZoneCount", p.lineExclusionZoneCount);
+    o.Add("pointExclusionZoneCount", p.pointExclusionZoneCount);
+    o.Add("floorTransferMode", p.floorTransferMode);
+    o.Add("ceilingTransferMode", p.ceilingTransferMode);
+    o.Add("adjacentPolygons", IntArray(p.adjacentPolygons, n));
+    o.Add("firstNeighbor", p.firstNeighbor);
+    o.Add("neighborCount", p.neighborCount);
+    o.Add("centerX", p.centerX);
+    o.Add("centerY", p.centerY);
+    o.Add("sideIndexes", IntArray(p.sideIndexes, n));
+    o.Add("floorOriginX", p.floorOriginX);
+    o.Add("floorOriginY", p.floorOriginY);
+    o.Add("ceilingOriginX", p.ceilingOriginX);
+    o.Add("ceilingOriginY", p.ceilingOriginY);
+    o.Add("media", p.media);
+    o.Add("mediaLightsource", p.mediaLightsource);
+    o.Add("soundSource", p.soundSource);
+    o.Add("ambientSound", p.ambientSound);
+    o.Add("randomSound", p.randomSound);
+    o.Add("reserved", p.reserved);
+    o.Add("points", at.PointList(p));
+    JsonValue lines = JsonValue::Array(n), sides = JsonValue::Array(n);
     for (size_t i = 0; i < n; ++i) {
         lines.Push(at.Of(p.lines[i]));
         sides.Push(at.Of(p.sides[i]));
     }
-    o.Set("lines", std::move(lines));
-    o.Set("sides", std::move(sides));
-    o.Set("platform", at.Of(p.platform));
-    o.Set("layer", p.layer);
+    o.Add("lines", std::move(lines));
+    o.Add("sides", std::move(sides));
+    o.Add("platform", at.Of(p.platform));
+    o.Add("layer", p.layer);
     return o;
 }
 
@@ -362,159 +437,159 @@ JsonValue Location(const LocatedElement& e) {
 }
 
 JsonValue ObjectJson(const MapObject& m, const Positions& at) {
-    JsonValue o = JsonValue::Object();
-    o.Set("type", m.type);
-    o.Set("index", m.index);
-    o.Set("facing", m.facing);
-    o.Set("polygonIndex", m.polygonIndex);
-    o.Set("x", m.x);
-    o.Set("y", m.y);
-    o.Set("z", m.z);
-    o.Set("flags", m.flags);
-    o.Set("location", Location(m));
-    o.Set("polygon", at.Of(m.polygon));
-    o.Set("layer", m.layer);
+    JsonValue o = JsonValue::Object(11);
+    o.Add("type", m.type);
+    o.Add("index", m.index);
+    o.Add("facing", m.facing);
+    o.Add("polygonIndex", m.polygonIndex);
+    o.Add("x", m.x);
+    o.Add("y", m.y);
+    o.Add("z", m.z);
+    o.Add("flags", m.flags);
+    o.Add("location", Location(m));
+    o.Add("polygon", at.Of(m.polygon));
+    o.Add("layer", m.layer);
     return o;
 }
 
 JsonValue AnnotationJson(const Annotation& a, const Positions& at) {
     JsonValue o = JsonValue::Object();
-    o.Set("type", a.type);
-    o.Set("x", a.x);
-    o.Set("y", a.y);
-    o.Set("polygonIndex", a.polygonIndex);
-    o.Set("text", a.Text());
-    o.Set("location", Location(a));
-    o.Set("polygon", at.Of(a.polygon));
-    o.Set("layer", a.layer);
+    o.Add("type", a.type);
+    o.Add("x", a.x);
+    o.Add("y", a.y);
+    o.Add("polygonIndex", a.polygonIndex);
+    o.Add("text", a.Text());
+    o.Add("location", Location(a));
+    o.Add("polygon", at.Of(a.polygon));
+    o.Add("layer", a.layer);
     return o;
 }
 
 JsonValue PlatformJson(const Platform& p, const Positions& at) {
     JsonValue o = JsonValue::Object();
-    o.Set("polygon", at.Of(p.polygon));
-    o.Set("type", p.type);
-    o.Set("speed", p.speed);
-    o.Set("delay", p.delay);
-    o.Set("maximumHeight", p.maximumHeight);
-    o.Set("minimumHeight", p.minimumHeight);
-    o.Set("staticFlags", p.staticFlags);
-    o.Set("polygonIndex", p.polygonIndex);
-    o.Set("tag", p.tag);
-    o.Set("reserved", Hex(p.reserved.data(), p.reserved.size()));
+    o.Add("polygon", at.Of(p.polygon));
+    o.Add("type", p.type);
+    o.Add("speed", p.speed);
+    o.Add("delay", p.delay);
+    o.Add("maximumHeight", p.maximumHeight);
+    o.Add("minimumHeight", p.minimumHeight);
+    o.Add("staticFlags", p.staticFlags);
+    o.Add("polygonIndex", p.polygonIndex);
+    o.Add("tag", p.tag);
+    o.Add("reserved", Hex(p.reserved.data(), p.reserved.size()));
     return o;
 }
 
 JsonValue LightJson(const LightSource& l) {
     JsonValue o = JsonValue::Object();
-    o.Set("type", l.type);
-    o.Set("flags", l.flags);
-    o.Set("phase", l.phase);
+    o.Add("type", l.type);
+    o.Add("flags", l.flags);
+    o.Add("phase", l.phase);
     JsonValue functions = JsonValue::Array();
     for (const LightingFunction& f : l.functions) {
         JsonValue fo = JsonValue::Object();
-        fo.Set("function", f.function);
-        fo.Set("period", f.period);
-        fo.Set("deltaPeriod", f.deltaPeriod);
-        fo.Set("intensity", f.intensity);
-        fo.Set("deltaIntensity", f.deltaIntensity);
+        fo.Add("function", f.function);
+        fo.Add("period", f.period);
+        fo.Add("deltaPeriod", f.deltaPeriod);
+        fo.Add("intensity", f.intensity);
+        fo.Add("deltaIntensity", f.deltaIntensity);
         functions.Push(std::move(fo));
     }
-    o.Set("functions", std::move(functions));
-    o.Set("tag", l.tag);
-    o.Set("reserved", IntArray(l.reserved, 4));
+    o.Add("functions", std::move(functions));
+    o.Add("tag", l.tag);
+    o.Add("reserved", IntArray(l.reserved, 4));
     return o;
 }
 
 JsonValue MediumJson(const Medium& m) {
     JsonValue o = JsonValue::Object();
-    o.Set("type", m.type);
-    o.Set("flags", m.flags);
-    o.Set("lightIndex", m.lightIndex);
-    o.Set("currentDirection", m.currentDirection);
-    o.Set("currentMagnitude", m.currentMagnitude);
-    o.Set("low", m.low);
-    o.Set("high", m.high);
-    o.Set("originX", m.originX);
-    o.Set("originY", m.originY);
-    o.Set("height", m.height);
-    o.Set("minimumLightIntensity", m.minimumLightIntensity);
-    o.Set("texture", m.texture);
-    o.Set("transferMode", m.transferMode);
-    o.Set("reserved", IntArray(m.reserved, 2));
+    o.Add("type", m.type);
+    o.Add("flags", m.flags);
+    o.Add("lightIndex", m.lightIndex);
+    o.Add("currentDirection", m.currentDirection);
+    o.Add("currentMagnitude", m.currentMagnitude);
+    o.Add("low", m.low);
+    o.Add("high", m.high);
+    o.Add("originX", m.originX);
+    o.Add("originY", m.originY);
+    o.Add("height", m.height);
+    o.Add("minimumLightIntensity", m.minimumLightIntensity);
+    o.Add("texture", m.texture);
+    o.Add("transferMode", m.transferMode);
+    o.Add("reserved", IntArray(m.reserved, 2));
     return o;
 }
 
 JsonValue PlacementJson(const ItemPlacement& p) {
     JsonValue o = JsonValue::Object();
-    o.Set("flags", p.flags);
-    o.Set("initialCount", p.initialCount);
-    o.Set("minimumCount", p.minimumCount);
-    o.Set("maximumCount", p.maximumCount);
-    o.Set("randomCount", p.randomCount);
-    o.Set("randomChance", p.randomChance);
+    o.Add("flags", p.flags);
+    o.Add("initialCount", p.initialCount);
+    o.Add("minimumCount", p.minimumCount);
+    o.Add("maximumCount", p.maximumCount);
+    o.Add("randomCount", p.randomCount);
+    o.Add("randomChance", p.randomChance);
     return o;
 }
 
 JsonValue MissionJson(const MissionInfo& m) {
     JsonValue o = JsonValue::Object();
-    o.Set("environment", m.environment);
-    o.Set("physicsModel", m.physicsModel);
-    o.Set("songIndex", m.songIndex);
-    o.Set("missionFlags", m.missionFlags);
-    o.Set("environmentFlags", m.environmentFlags);
-    o.Set("reserved", Hex(m.reserved, sizeof m.reserved));
-    o.Set("levelName", m.LevelName());
-    o.Set("nameExtension", m.nameExtension);
-    o.Set("entryPointFlags", m.entryPointFlags);
+    o.Add("environment", m.environment);
+    o.Add("physicsModel", m.physicsModel);
+    o.Add("songIndex", m.songIndex);
+    o.Add("missionFlags", m.missionFlags);
+    o.Add("environmentFlags", m.environmentFlags);
+    o.Add("reserved", Hex(m.reserved, sizeof m.reserved));
+    o.Add("levelName", m.LevelName());
+    o.Add("nameExtension", m.nameExtension);
+    o.Add("entryPointFlags", m.entryPointFlags);
     return o;
 }
 
 JsonValue TerminalJson(const Terminal& t) {
     JsonValue o = JsonValue::Object();
-    o.Set("totalLength", t.totalLength);
-    o.Set("flags", t.flags);
-    o.Set("linesPerPage", t.linesPerPage);
-    o.Set("pageCount", t.pageCount);
-    o.Set("fontChangeCount", t.fontChangeCount);
+    o.Add("totalLength", t.totalLength);
+    o.Add("flags", t.flags);
+    o.Add("linesPerPage", t.linesPerPage);
+    o.Add("pageCount", t.pageCount);
+    o.Add("fontChangeCount", t.fontChangeCount);
     JsonValue pages = JsonValue::Array();
     for (const TerminalPage& p : t.pages) {
         JsonValue po = JsonValue::Object();
-        po.Set("flags", p.flags);
-        po.Set("type", p.type);
-        po.Set("permutation", p.permutation);
-        po.Set("startIndex", p.startIndex);
-        po.Set("length", p.length);
-        po.Set("maximumLineCount", p.maximumLineCount);
+        po.Add("flags", p.flags);
+        po.Add("type", p.type);
+        po.Add("permutation", p.permutation);
+        po.Add("startIndex", p.startIndex);
+        po.Add("length", p.length);
+        po.Add("maximumLineCount", p.maximumLineCount);
         JsonValue lines = JsonValue::Array();
         for (const std::string& line : p.lines) lines.Push(line);
-        po.Set("lines", std::move(lines));
+        po.Add("lines", std::move(lines));
         pages.Push(std::move(po));
     }
-    o.Set("pages", std::move(pages));
+    o.Add("pages", std::move(pages));
     JsonValue fonts = JsonValue::Array();
     for (const TerminalFontChange& f : t.fontChanges) {
         JsonValue fo = JsonValue::Object();
-        fo.Set("index", f.index);
-        fo.Set("face", f.face);
-        fo.Set("colour", f.colour);
+        fo.Add("index", f.index);
+        fo.Add("face", f.face);
+        fo.Add("colour", f.colour);
         fonts.Push(std::move(fo));
     }
-    o.Set("fontChanges", std::move(fonts));
+    o.Add("fontChanges", std::move(fonts));
     return o;
 }
 
 JsonValue ChunkJson(const RawChunk& c) {
     JsonValue o = JsonValue::Object();
-    o.Set("tag", TagToString(c.tag));
-    o.Set("length", c.length);
-    o.Set("crc32", Crc(c.bytes));
+    o.Add("tag", TagToString(c.tag));
+    o.Add("length", c.length);
+    o.Add("crc32", Crc(c.bytes));
     return o;
 }
 
 template <class List, class Fn>
 JsonValue ListJson(const List& list, Fn fn) {
-    JsonValue a = JsonValue::Array();
+    JsonValue a = JsonValue::Array(list.size());
     for (const auto& item : list) a.Push(fn(item));
     return a;
 }
@@ -526,59 +601,59 @@ JsonValue LevelToJson(const Level& level, const DirectoryEntry* entry) {
     JsonValue o = JsonValue::Object();
     if (entry) {
         JsonValue e = JsonValue::Object();
-        e.Set("index", entry->index);
-        e.Set("levelName", entry->LevelName());
-        e.Set("missionFlags", entry->missionFlags);
-        e.Set("environmentFlags", entry->environmentFlags);
-        e.Set("entryPointFlags", entry->entryPointFlags);
-        e.Set("nameExtension", entry->nameExtension);
-        o.Set("entry", std::move(e));
+        e.Add("index", entry->index);
+        e.Add("levelName", entry->LevelName());
+        e.Add("missionFlags", entry->missionFlags);
+        e.Add("environmentFlags", entry->environmentFlags);
+        e.Add("entryPointFlags", entry->entryPointFlags);
+        e.Add("nameExtension", entry->nameExtension);
+        o.Add("entry", std::move(e));
     }
     JsonValue view = JsonValue::Object();
-    view.Set("gridSpacing", level.gridSpacing);
-    view.Set("scale", level.viewScale);
-    view.Set("originX", level.viewOriginX);
-    view.Set("originY", level.viewOriginY);
-    o.Set("view", std::move(view));
-    o.Set("missionInfo", MissionJson(level.missionInfo));
-    o.Set("points", ListJson(level.points, [](const auto& p) { return PointJson(*p); }));
-    o.Set("lines", ListJson(level.lines, [&](const auto& l) { return LineJson(*l, at); }));
-    o.Set("sides", ListJson(level.sides, [&](const auto& s) { return SideJson(*s, at); }));
-    o.Set("polygons", ListJson(level.polygons, [&](const auto& p) { return PolygonJson(*p, at); }));
-    o.Set("objects", ListJson(level.objects, [&](const auto& m) { return ObjectJson(*m, at); }));
-    o.Set("annotations", ListJson(level.annotations, [&](const auto& a) { return AnnotationJson(*a, at); }));
-    o.Set("platforms", ListJson(level.platforms, [&](const auto& p) { return PlatformJson(*p, at); }));
-    o.Set("lightsources", ListJson(level.lightsources, LightJson));
-    o.Set("media", ListJson(level.media, MediumJson));
-    o.Set("itemPlacement", ListJson(level.itemPlacement, PlacementJson));
-    o.Set("terminals", ListJson(level.terminals, TerminalJson));
-    o.Set("mapsRecord", Hex(level.mapsRecord.bytes.data(), level.mapsRecord.bytes.size()));
-    o.Set("keptChunks", ListJson(level.keptChunks, ChunkJson));
+    view.Add("gridSpacing", level.gridSpacing);
+    view.Add("scale", level.viewScale);
+    view.Add("originX", level.viewOriginX);
+    view.Add("originY", level.viewOriginY);
+    o.Add("view", std::move(view));
+    o.Add("missionInfo", MissionJson(level.missionInfo));
+    o.Add("points", ListJson(level.points, [](const auto& p) { return PointJson(*p); }));
+    o.Add("lines", ListJson(level.lines, [&](const auto& l) { return LineJson(*l, at); }));
+    o.Add("sides", ListJson(level.sides, [&](const auto& s) { return SideJson(*s, at); }));
+    o.Add("polygons", ListJson(level.polygons, [&](const auto& p) { return PolygonJson(*p, at); }));
+    o.Add("objects", ListJson(level.objects, [&](const auto& m) { return ObjectJson(*m, at); }));
+    o.Add("annotations", ListJson(level.annotations, [&](const auto& a) { return AnnotationJson(*a, at); }));
+    o.Add("platforms", ListJson(level.platforms, [&](const auto& p) { return PlatformJson(*p, at); }));
+    o.Add("lightsources", ListJson(level.lightsources, LightJson));
+    o.Add("media", ListJson(level.media, MediumJson));
+    o.Add("itemPlacement", ListJson(level.itemPlacement, PlacementJson));
+    o.Add("terminals", ListJson(level.terminals, TerminalJson));
+    o.Add("mapsRecord", Hex(level.mapsRecord.bytes.data(), level.mapsRecord.bytes.size()));
+    o.Add("keptChunks", ListJson(level.keptChunks, ChunkJson));
     if (level.picture) {
         const LevelImage& img = *level.picture;
         JsonValue p = JsonValue::Object();
-        p.Set("top", img.top);
-        p.Set("left", img.left);
-        p.Set("width", img.width);
-        p.Set("height", img.height);
-        p.Set("bitsPerPixel", img.bitsPerPixel);
-        p.Set("pixelsCrc32", Crc(img.pixels));
-        o.Set("picture", std::move(p));
+        p.Add("top", img.top);
+        p.Add("left", img.left);
+        p.Add("width", img.width);
+        p.Add("height", img.height);
+        p.Add("bitsPerPixel", img.bitsPerPixel);
+        p.Add("pixelsCrc32", Crc(img.pixels));
+        o.Add("picture", std::move(p));
     }
     if (level.pictureColours) {
         const LevelPalette& pal = *level.pictureColours;
         JsonValue p = JsonValue::Object();
-        p.Set("colourCount", pal.colourCount);
-        p.Set("reserved", pal.reserved);
-        p.Set("imageEntry", pal.imageEntry);
-        p.Set("colours", ListJson(pal.colours, [](const PaletteColour& c) {
+        p.Add("colourCount", pal.colourCount);
+        p.Add("reserved", pal.reserved);
+        p.Add("imageEntry", pal.imageEntry);
+        p.Add("colours", ListJson(pal.colours, [](const PaletteColour& c) {
                   JsonValue rgb = JsonValue::Array();
                   rgb.Push(c.red);
                   rgb.Push(c.green);
                   rgb.Push(c.blue);
                   return rgb;
               }));
-        o.Set("pictureColours", std::move(p));
+        o.Add("pictureColours", std::move(p));
     }
     return o;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -18,33 +19,42 @@ namespace vask {
 class JsonValue {
 public:
     enum class Type { Null, Bool, Int, Double, String, Array, Object };
+    using Member = std::pair<std::string, JsonValue>;
 
-    JsonValue() = default;
-    JsonValue(bool b) : type_(Type::Bool), int_(b) {}
+    JsonValue() : JsonValue(Type::Null, 0, 0) {}
+    JsonValue(bool b) : JsonValue(Type::Bool, b, 0) {}
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
-    JsonValue(T v) : type_(Type::Int), int_(int64_t(v)) {}
-    JsonValue(double d) : type_(Type::Double), double_(d) {}
-    JsonValue(std::string s) : type_(Type::String), string_(std::move(s)) {}
-    JsonValue(const char* s) : type_(Type::String), string_(s) {}
+    JsonValue(T v) : JsonValue(Type::Int, int64_t(v), 0) {}
+    JsonValue(double d) : JsonValue(Type::Double, 0, d) {}
+    JsonValue(std::string s);
+    JsonValue(const char* s) : JsonValue(std::string(s)) {}
+    JsonValue(const JsonValue& o);
+    JsonValue& operator=(const JsonValue& o);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(JsonValue&&) noexcept;
+    ~JsonValue();
 
-    static JsonValue Array() { return JsonValue(Type::Array); }
-    static JsonValue Object() { return JsonValue(Type::Object); }
+    // `reserve` makes room for items or members known ahead.
+    static JsonValue Array(size_t reserve = 0);
+    static JsonValue Object(size_t reserve = 0);
 
     Type type() const { return type_; }
     int64_t AsInt() const { return int_; }
     double AsDouble() const { return double_; }
-    const std::string& AsString() const { return string_; }
+    const std::string& AsString() const;
 
     // Arrays.
     JsonValue& Push(JsonValue v);
-    const std::vector<JsonValue>& Items() const { return items_; }
-    std::vector<JsonValue>& Items() { return items_; }
-    // Objects keep their keys in insertion order.
+    const std::vector<JsonValue>& Items() const;
+    std::vector<JsonValue>& Items();
+    // Objects keep their keys in insertion order. Set replaces a key that is
+    // there; Add appends without looking (the caller knows the key is new).
     JsonValue& Set(const std::string& key, JsonValue v);
+    JsonValue& Add(std::string key, JsonValue v);
     const JsonValue* Find(const std::string& key) const;
     JsonValue* Find(const std::string& key);
     bool Remove(const std::string& key);
-    const std::vector<std::pair<std::string, JsonValue>>& Members() const { return members_; }
+    const std::vector<Member>& Members() const;
 
     bool operator==(const JsonValue& o) const;
     bool operator!=(const JsonValue& o) const { return !(*this == o); }
@@ -56,15 +66,16 @@ public:
     std::string DumpCompact() const;
 
 private:
-    explicit JsonValue(Type t) : type_(t) {}
+    // Numbers, by far the most common values, carry no payload.
+    struct Payload;
+    JsonValue(Type t, int64_t i, double d);
+    Payload& Own();
     void Write(std::string& out, int depth, int breakDepth) const;
 
-    Type type_ = Type::Null;
-    int64_t int_ = 0;
-    double double_ = 0;
-    std::string string_;
-    std::vector<JsonValue> items_;
-    std::vector<std::pair<std::string, JsonValue>> members_;
+    Type type_;
+    int64_t int_;
+    double double_;
+    std::unique_ptr<Payload> payload_;
 };
 
 // Every record of the level; with an entry also its directory fields.

@@ -15,9 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
-std::string SystemError(int err) { return std::strerror(err); }
+std::string SystemError(int err) {
+    return std::strerror(err);
+}
 
 // Follows symbolic links so the rename replaces the file they name.
 fs::path ResolveTarget(const std::string& path) {

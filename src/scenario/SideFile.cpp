@@ -45,7 +45,9 @@ void WriteLayers(ByteWriter& w, uint16_t kind, const List& list) {
 }
 
 MapElement* ElementFor(Level& level, uint16_t kind, uint16_t index) {
-    auto pick = [index](auto& list) -> MapElement* { return index < list.size() ? list[index].get() : nullptr; };
+    auto pick = [index](auto& list) -> MapElement* {
+        return index < list.size() ? list[index].get() : nullptr;
+    };
     switch (kind) {
         case SideFileKind::Point: return pick(level.points);
         case SideFileKind::Line: return pick(level.lines);
@@ -132,9 +134,9 @@ void ApplySideFile(std::istream& in, const std::vector<Level*>& byPosition, Repo
                 ApplyView(*level, r, int(position), report);
             } else if (MapElement* element = ElementFor(*level, r.kind, r.index)) {
                 if (r.value > kMaxLayer) {
-                    report.ReportLine("Ignored layer " + std::to_string(r.value) + " of " + KindName(r.kind) + " " +
-                                          std::to_string(r.index) + " for map #" + std::to_string(position) +
-                                          " in the side file",
+                    report.ReportLine("Ignored layer " + std::to_string(r.value) + " of " + KindName(r.kind) +
+                                          " " + std::to_string(r.index) + " for map #" +
+                                          std::to_string(position) + " in the side file",
                                       false);
                 } else {
                     element->layer = r.value;

@@ -1,6 +1,6 @@
-#include "scenario/LevelJson.h"
-
 #include <gtest/gtest.h>
+
+#include "scenario/LevelJson.h"
 
 using namespace vask;
 

@@ -1,9 +1,8 @@
-#include "scenario/SafeFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "TempDir.h"
+#include "scenario/SafeFile.h"
 
 using namespace vask;
 using vask::test::ReadBytes;
@@ -18,7 +17,7 @@ TEST(SafeFile, ReplacesAnOlderLongerFileCompletely) {
     std::string error;
     const std::vector<uint8_t> fresh = {1, 2, 3, 4, 5};
     ASSERT_TRUE(WriteFileSafely(target, fresh, error)) << error;
-    EXPECT_EQ(ReadBytes(target), fresh);  // no stale tail of the old file
+    EXPECT_EQ(ReadBytes(target), fresh);                               // no stale tail of the old file
     EXPECT_EQ(dir.Listing(), std::vector<std::string>{"level.sce2"});  // no temporary left behind
 
     ASSERT_TRUE(WriteFileSafely(dir.File("new.sce2"), {}, error)) << error;

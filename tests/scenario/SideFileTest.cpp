@@ -1,11 +1,10 @@
-#include "scenario/SideFile.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "TempDir.h"
 #include "scenario/ByteReader.h"
+#include "scenario/SideFile.h"
 
 using namespace vask;
 using vask::test::TempDir;
@@ -66,7 +65,8 @@ TEST(SideFile, LevelOnLayerOneWritesOnlyTheViewAndTheEnd) {
     level->viewOriginY = 700;
     level->viewScale = 256.75;
     const std::vector<uint8_t> bytes = EncodeSideFile({level.get()});
-    EXPECT_EQ(bytes, Records({{7, 0, 0, 512}, {7, 1, 0, 0xEC78}, {7, 2, 0, 700}, {7, 3, 0, 256}, {0, 0, 0, 0}}));
+    EXPECT_EQ(bytes,
+              Records({{7, 0, 0, 512}, {7, 1, 0, 0xEC78}, {7, 2, 0, 700}, {7, 3, 0, 256}, {0, 0, 0, 0}}));
 
     auto back = LevelWith(3);
     auto in = Stream(bytes);
@@ -120,7 +120,8 @@ TEST(SideFile, RunsOfLevelsLeftOutAreSkipped) {
     auto in = Stream(bytes);
     CollectingSink report;
     int steps = 0;
-    ApplySideFile(in, {first.get(), nullptr, third.get()}, report, [&](int position) { EXPECT_EQ(position, steps++); });
+    ApplySideFile(in, {first.get(), nullptr, third.get()}, report,
+                  [&](int position) { EXPECT_EQ(position, steps++); });
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(first->gridSpacing, 100u);
     EXPECT_EQ(first->polygons[1]->layer, 2);

@@ -1,0 +1,75 @@
+// vask-cli resave IN OUT: load with the editor settings and save again.
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/CliCommand.h"
+#include "cli/CliScenario.h"
+#include "scenario/SideFile.h"
+
+namespace vask::cli {
+
+namespace {
+
+constexpr const char* kCommand = "resave";
+constexpr const char* kUsage = "usage: vask-cli resave IN OUT [--set NAME=VALUE]... [--in-place] [--report]";
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec, ea, eb;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+
+int RunResave(const QStringList& args) {
+    QStringList files;
+    EditorSettings settings;
+    bool inPlace = false, report = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        std::string error;
+        if (a == "-h" || a == "--help") {
+            std::printf(
+                "Usage: vask-cli resave IN OUT [--set NAME=VALUE]... [--in-place] [--report]\n\n"
+                "Loads IN (and its side file) with the editor settings and saves it to OUT with\n"
+                "a side file. The settings start at their defaults; --set changes one (for\n"
+                "example --set fixload=0). OUT may only be IN with --in-place (then OUT may be\n"
+                "left out). --report prints the level check's and codec's lines on stderr.\n"
+                "Exit status: 0 saved, 2 unreadable input or bad usage, 1 the save failed.\n");
+            return 0;
+        } else if (a == "--set" && i + 1 < args.size()) {
+            if (!ApplySetting(args[++i], settings, error)) return Fail(kCommand, error);
+        } else if (a == "--in-place") {
+            inPlace = true;
+        } else if (a == "--report") {
+            report = true;
+        } else if (a.startsWith('-')) {
+            return Fail(kCommand, kUsage);
+        } else {
+            files << a;
+        }
+    }
+    if (inPlace && files.size() == 1) files << files[0];
+    if (files.size() != 2) return Fail(kCommand, kUsage);
+    const std::string in = LocalPath(files[0]), out = LocalPath(files[1]);
+    if (!inPlace && SameFile(in, out)) {
+        return Fail(kCommand, "OUT is the same file as IN; add --in-place to overwrite it");
+    }
+
+    StderrSinks sinks(kCommand, report);
+    Scenario scenario;
+    std::string error;
+    if (!scenario.Load(in, settings, sinks.Sinks(), error)) return Fail(kCommand, error);
+    if (!scenario.Save(out, settings, sinks.Sinks(), error)) {
+        std::fprintf(stderr, "vask-cli %s: %s\n", kCommand, error.c_str());
+        return 1;
+    }
+    std::printf("Saved %zu level%s to %s (side file %s)\n", scenario.levels.size(),
+                scenario.levels.size() == 1 ? "" : "s", out.c_str(), SideFilePath(out).c_str());
+    return 0;
+}
+
+}  // namespace
+
+VASK_CLI_COMMAND(resave, "resave", "Load a scenario and save it again (with its side file)", RunResave);
+
+}  // namespace vask::cli
