@@ -171,6 +171,23 @@ MapIcons::MapIcons() {
 
 const QImage& MapIcons::Object(IconKind kind, bool selected) const { return icons_[int(kind)][selected ? 1 : 0]; }
 
+const QImage& MapIcons::Shrunk(const QImage& image, QRect source, int size) const {
+    const auto key = std::make_tuple(&image, source.x(), source.y(), size);
+    auto it = shrunk_.find(key);
+    if (it != shrunk_.end()) return it->second;
+    QImage out(size, size, QImage::Format_RGB32);
+    const int n = source.width();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            QRgb v = 0xFFFFFFFF;
+            for (int sy = y * n / size; sy < std::max((y + 1) * n / size, y * n / size + 1); ++sy)
+                for (int sx = x * n / size; sx < std::max((x + 1) * n / size, x * n / size + 1); ++sx)
+                    v &= image.pixel(source.x() + sx, source.y() + sy);
+            out.setPixel(x, y, v);
+        }
+    return shrunk_.emplace(key, std::move(out)).first->second;
+}
+
 QRect MapIcons::ItemSource(int index, bool selected) {
     if (index < 0 || index >= kItemIcons) return {};
     return QRect(index * S, selected ? S : 0, S, S);

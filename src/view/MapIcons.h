@@ -8,6 +8,8 @@
 
 #include <QCursor>
 #include <QImage>
+#include <map>
+#include <tuple>
 
 namespace vask {
 
@@ -26,6 +28,12 @@ public:
     // when the sheet has no icon for it (the common icon stands in).
     static QRect ItemSource(int index, bool selected);
 
+    // An icon shrunk to `size` pixels square the way a bitwise-AND stretch
+    // does it: each pixel is the AND of the icon pixels it stands for, so
+    // dark strokes survive at small sizes instead of dropping out. `source`
+    // is the icon's square in `image`.
+    const QImage& Shrunk(const QImage& image, QRect source, int size) const;
+
     // Cursors of the tools (hot spots: crosshair (12, 12), pin (1, 6),
     // hand (6, 2), circular arrow (5, 3)).
     QCursor Crosshair() const;
@@ -35,6 +43,7 @@ public:
 
 private:
     MapIcons();
+    mutable std::map<std::tuple<const QImage*, int, int, int>, QImage> shrunk_;
     QImage icons_[4][2];
     QImage itemSheet_;
 };

@@ -375,10 +375,17 @@ void MapPainter::DrawObjects(Level& level, uint32_t flags) {
         const QRectF target(tl, br);
         const bool selected = o->IsSelected();
         QRect source = o->type == ObjectItem ? MapIcons::ItemSource(o->index, selected) : QRect();
-        if (!source.isEmpty())
-            p_.drawImage(target, icons.ItemSheet(), source);
+        const QImage* image = &icons.ItemSheet();
+        if (source.isEmpty()) {
+            image = &icons.Object(IconFor(o->type), selected);
+            source = image->rect();
+        }
+        const int size = int(std::lround(target.width()));
+        if (size < 1) continue;
+        if (size < MapIcons::kIconSize)
+            p_.drawImage(QPoint(int(std::lround(tl.x())), int(std::lround(tl.y()))), icons.Shrunk(*image, source, size));
         else
-            p_.drawImage(target, icons.Object(IconFor(o->type), selected));
+            p_.drawImage(target, *image, source);
     }
     p_.restore();
 }

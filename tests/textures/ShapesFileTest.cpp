@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 
 #include "textures/ShapesFileBuilder.h"
 
@@ -194,7 +196,9 @@ TEST(ShapesFileTest, FilesThatAreNoShapesFile) {
 }
 
 TEST(ShapesFileTest, OpensAFileFromDisk) {
-    const auto path = std::filesystem::temp_directory_path() / "vask-shapes-test.shp2";
+    // Unique, since other test runs may share the temp folder.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("vask-shapes-test-" + std::to_string(std::random_device{}()) + ".shp2");
     auto built = BuildShapes({{17, OneTextureCollection()}});
     {
         std::ofstream out(path, std::ios::binary);

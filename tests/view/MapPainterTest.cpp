@@ -115,7 +115,9 @@ private slots:
         TestCollection walls;
         walls.colours = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}};
         for (int i = 0; i < 4; ++i) walls.bitmaps.push_back(MakeTexture([i](int, int) { return i == 3 ? 1 : 2; }));
-        const QString path = QDir::temp().filePath("vask-painter-test.shp2");
+        QTemporaryDir dir;  // other test runs may share the temp folder
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("walls.shp2");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         const auto bytes = BuildShapes({{17, walls}}).bytes;
@@ -228,6 +230,13 @@ private slots:
         // The icon covers 2H (256 map units, 64 pixels) around the object.
         QVERIFY(CountNotWhite(img, QRect(Px(140, 140), Px(372, 372))) > 500);
         QCOMPARE(CountNotWhite(img, QRect(Px(0, 400), Px(600, 600))), 0);
+        // Far out, the 4-pixel icon keeps its dark strokes.
+        const ViewMapping far = ViewMapping::Make(100, 100, 64.0, 0, 0);  // 16 logical units a pixel
+        const QImage small = RenderMapImage(&t.level, nullptr, far, ViewPaintState{Display::Initial, false});
+        int dark = 0;
+        for (int y = 2; y < 6; ++y)
+            for (int x = 2; x < 6; ++x) dark += qGray(small.pixel(x, y)) < 128;
+        QVERIFY(dark >= 4);
         monster->layer = 2;
         QCOMPARE(CountNotWhite(Render(&t.level, Display::Initial & ~Display::LayerBit(2)), QRect(0, 0, 400, 400)), 0);
         monster->Select();
