@@ -128,8 +128,13 @@ void PrepareRecord(SaveContext& ctx, MapLine& line) {
     line.ccwPolygonOwner = Stored(pos.Of(line.ccwPolygon));
     line.cwSideIndex = Stored(pos.Of(line.cwSide));
     line.ccwSideIndex = Stored(pos.Of(line.ccwSide));
-    // The rule derives only its own bits and copies the author's others.
-    line.flags = ComputeLineFlags(line);
+    // With "fixsave" the level check has just rebuilt every line's sides, so
+    // the flag rule sees consistent side types (it derives only its own bits
+    // and copies the author's others). Without it the sides are as loaded and
+    // their types may disagree with the geometry; the flags the editing
+    // operations keep up to date are stored as held, so a save without repairs
+    // does not turn passages into walls or walls into passages.
+    if (ctx.settings.fixsave) line.flags = ComputeLineFlags(line);
     if (line.forceSolid) line.flags |= LineFlags::Solid;
 }
 

@@ -1,7 +1,9 @@
 // Derives a level's stored fields from its links and geometry just before it
-// is encoded: indexes, line direction, lengths and flags, point heights and
-// flags, polygon areas and centres, side exclusion zones, the polygons of
-// objects and annotations, and the optional save-time repairs. Between loading
+// is encoded: indexes, line direction and lengths, point heights and flags,
+// polygon areas and centres, side exclusion zones, the polygons of objects and
+// annotations, and the optional save-time repairs. Line flags are derived from
+// the sides only after the save-time level check ("fixsave") rebuilt them;
+// otherwise they are stored as the editing operations keep them. Between loading
 // and saving the links are authoritative; this is the one place that turns
 // them back into indexes. Texture descriptors and medium types are stored as
 // held: the game loads whatever collections and liquids a level names.

@@ -68,7 +68,8 @@ TEST_F(SavePreparationTest, LineLengthHeightsAndFlags) {
     MapPolygon* room =
         build.Polygon({build.Point(0, 0), build.Point(300, 400), build.Point(-7, 401)}, 64, 512);
     MapLine* line = room->lines[0];
-    line->flags |= LineFlags::Decorative;  // not derived: must survive
+    line->flags = LineFlags::Decorative;  // not derived: must survive
+    settings.fixsave = 1;
     SaveContext ctx = Context();
     PrepareRecord(ctx, *line);
     EXPECT_EQ(line->length, 500);
@@ -81,6 +82,28 @@ TEST_F(SavePreparationTest, LineLengthHeightsAndFlags) {
     EXPECT_EQ(room->lines[2]->length, 401);
 }
 
+TEST_F(SavePreparationTest, LineFlagsAreRecomputedOnlyAfterTheSaveTimeCheck) {
+    // Two flush rooms whose shared line still has a full side from an older
+    // editor: the flag rule would call it solid, the stored flags say passable.
+    build.Square(0, 0, 1024);
+    build.Square(1024, 0, 1024);
+    MapLine* shared = build.LineBetween(level.points[1].get(), level.points[2].get());
+    auto side = NewFromDefault<MapSide>();
+    side->type = SideFull;
+    side->line = shared;
+    side->polygon = shared->cwPolygon;
+    shared->cwSide = level.Add(std::move(side));
+    for (int fixsave : {0, 1}) {
+        SCOPED_TRACE(fixsave);
+        settings.fixsave = fixsave;
+        shared->flags = LineFlags::Transparent | LineFlags::Decorative;
+        SaveContext ctx = Context();
+        PrepareRecord(ctx, *shared);
+        EXPECT_EQ(shared->flags, fixsave ? LineFlags::Solid | LineFlags::Elevation | LineFlags::Decorative
+                                         : LineFlags::Transparent | LineFlags::Decorative);
+    }
+}
+
 TEST_F(SavePreparationTest, ForceSolidAddsTheSolidBitToTheComputedFlags) {
     build.Square(0, 0, 1024);
     build.Square(1024, 0, 1024);
@@ -88,9 +111,12 @@ TEST_F(SavePreparationTest, ForceSolidAddsTheSolidBitToTheComputedFlags) {
     ASSERT_NE(shared, nullptr);
     ASSERT_EQ(shared->cwSide, nullptr) << "flush polygons need no wall";
     shared->forceSolid = 1;
-    SaveContext ctx = Context();
-    PrepareRecord(ctx, *shared);
-    EXPECT_EQ(shared->flags, LineFlags::Solid | LineFlags::Transparent);
+    for (int fixsave : {0, 1}) {
+        settings.fixsave = fixsave;
+        SaveContext ctx = Context();
+        PrepareRecord(ctx, *shared);
+        EXPECT_EQ(shared->flags, LineFlags::Solid | LineFlags::Transparent) << fixsave;
+    }
 }
 
 TEST_F(SavePreparationTest, PolygonIndexesCentreAndAdjacency) {
