@@ -11,7 +11,13 @@
 #include <random>
 #include <vector>
 
+#include <QDir>
+#include <QString>
+
 #include "model/DefaultRecords.h"
+#include "model/EditorSettings.h"
+#include "model/Reporting.h"
+#include "scenario/Scenario.h"
 #include "view/ElementGeometry.h"
 #include "view/GeneratedLevel.h"
 #include "view/MapPainter.h"
@@ -66,6 +72,49 @@ void RepaintLevel(benchmark::State& state, Level& level, uint32_t flags) {
     state.counters["plain_lines_ms"] = linesMs;
     state.counters["ratio"] = repaintMs / linesMs;
 }
+
+// The corpus level with the most polygons, with the scenario that owns it.
+struct CorpusLevel {
+    std::unique_ptr<Scenario> scenario;
+    Level* level = nullptr;
+    QString name;
+};
+
+const CorpusLevel& LargestCorpusLevel() {
+    static CorpusLevel largest = [] {
+        CorpusLevel best;
+        QDir dir(VASK_CORPUS_DIR);
+        for (const QString& f : dir.entryList({"*.sceA", "*.sce2"}, QDir::Files, QDir::Name)) {
+            auto scenario = std::make_unique<Scenario>();
+            NullSink sink;
+            std::string error;
+            if (!scenario->Load(dir.filePath(f).toStdString(), CurrentSettings(), ScenarioSinks{nullptr, &sink, &sink, nullptr},
+                                error))
+                continue;
+            Level* pick = nullptr;
+            for (auto& l : scenario->levels)
+                if (!pick || l->polygons.size() > pick->polygons.size()) pick = l.get();
+            if (pick && (!best.level || pick->polygons.size() > best.level->polygons.size())) {
+                best.level = pick;
+                best.name = f;
+                best.scenario = std::move(scenario);
+            }
+        }
+        return best;
+    }();
+    return largest;
+}
+
+void BM_RepaintLargestCorpusLevel(benchmark::State& state) {
+    const CorpusLevel& c = LargestCorpusLevel();
+    if (!c.level) {
+        state.SkipWithError("no corpus at " VASK_CORPUS_DIR);
+        return;
+    }
+    state.SetLabel(c.name.toStdString());
+    RepaintLevel(state, *c.level, Display::Initial);
+}
+BENCHMARK(BM_RepaintLargestCorpusLevel)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintGenerated30000(benchmark::State& state) {
     static std::unique_ptr<Level> level = test::GenerateGridLevel(30000);

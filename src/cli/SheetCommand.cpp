@@ -51,4 +51,4 @@ int RunSheet(const QStringList& args) {
 
 }  // namespace
 
-VASK_CLI_GUI_COMMAND(sheet, "sheet", "write the texture sheet of a shapes file as a PNG", RunSheet);
+VASK_CLI_GUI_COMMAND(sheet, "sheet", "Write the texture sheet of a shapes file as a PNG", RunSheet);
