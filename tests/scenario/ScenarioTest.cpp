@@ -492,3 +492,17 @@ TEST(Scenario, FailedSaveLeavesTheOldFilesUntouched) {
     EXPECT_NE(error.find("nowhere/keep.sce2"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "nowhere"));
 }
+
+TEST(Scenario, LoadingPutsNewElementsOnLayerOneAndRestoresTheCurrentLayer) {
+    Scenario s;
+    AddNamed(s, "layers", 3);
+    const std::vector<uint8_t> bytes = EncodeOrFail(s);
+    SetCurrentLayer(5);
+    Scenario back;
+    std::string error;
+    ASSERT_TRUE(LoadFrom(bytes, back, error)) << error;
+    ASSERT_EQ(back.levels[0]->points.size(), 3u);
+    for (const auto& p : back.levels[0]->points) EXPECT_EQ(p->layer, 1);
+    EXPECT_EQ(CurrentLayer(), 5);
+    SetCurrentLayer(1);
+}
