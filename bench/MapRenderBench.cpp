@@ -1,6 +1,6 @@
 // How long a full repaint of the map view takes for a big level at
-// 1600 x 1000, beside the time QPainter needs to stroke as many plain lines
-// as the level has (the counter "ratio" is repaint time / line time).
+// 1600 x 1000, beside the time QPainter needs to stroke the level's lines
+// as plain lines (the counter "ratio" is repaint time / line time).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include <QDir>
@@ -29,29 +28,39 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-double StrokePlainLinesMs(size_t count, int rounds) {
+// The level's own lines, in the same place, stroked with a plain one-pixel
+// pen in one call: the least any painting of the level has to do.
+double StrokePlainLinesMs(const Level& level, const ViewMapping& m, int rounds) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), d(-12, 12);
-    std::vector<QLineF> lines;
-    for (size_t i = 0; i < count; ++i) {
-        const double ax = x(rng), ay = y(rng);
-        lines.emplace_back(ax, ay, ax + d(rng), ay + d(rng));
+    QVector<QLineF> lines;
+    for (const auto& l : level.lines) {
+        if (l->points.size() != 2) continue;
+        auto at = [&](const MapPoint* p) {
+            return QPointF(m.LogicalToDeviceX(MapToLogical(p->x)), m.LogicalToDeviceY(MapToLogical(p->y)));
+        };
+        lines.append(QLineF(at(l->points[0]), at(l->points[1])));
     }
     const auto start = std::chrono::steady_clock::now();
     for (int r = 0; r < rounds; ++r) {
         image.fill(Qt::white);
         QPainter p(&image);
         p.setPen(QPen(Qt::black, 0));
-        for (const QLineF& l : lines) p.drawLine(l);
+        p.drawLines(lines);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
 }
 
-void RepaintLevel(benchmark::State& state, Level& level, uint32_t flags) {
+// Repaints the whole window: fitted to the level, or at `zoom` around its centre.
+void RepaintLevel(benchmark::State& state, Level& level, uint32_t flags, double zoom = 0) {
     double scale;
     int32_t ox, oy;
     FitMapRect(LevelBounds(level), kWidth, kHeight, 0.05, scale, ox, oy);
+    if (zoom > 0) {
+        const ViewMapping fitted = ViewMapping::Make(kWidth, kHeight, scale, ox, oy);
+        CenteredOrigin(ViewMapping::Make(kWidth, kHeight, zoom, 0, 0), fitted.DeviceToLogicalX(kWidth / 2),
+                       fitted.DeviceToLogicalY(kHeight / 2), ox, oy);
+        scale = zoom;
+    }
     const ViewMapping m = ViewMapping::Make(kWidth, kHeight, scale, ox, oy);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     const auto start = std::chrono::steady_clock::now();
@@ -65,7 +74,7 @@ void RepaintLevel(benchmark::State& state, Level& level, uint32_t flags) {
     }
     const double repaintMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
-    const double linesMs = StrokePlainLinesMs(level.lines.size(), std::max(rounds, 3));
+    const double linesMs = StrokePlainLinesMs(level, m, std::max(rounds, 3));
     state.counters["polygons"] = double(level.polygons.size());
     state.counters["lines"] = double(level.lines.size());
     state.counters["repaint_ms"] = repaintMs;
@@ -121,6 +130,13 @@ void BM_RepaintGenerated30000(benchmark::State& state) {
     RepaintLevel(state, *level, Display::Initial);
 }
 BENCHMARK(BM_RepaintGenerated30000)->Unit(benchmark::kMillisecond);
+
+// At the editor's first zoom only part of the level is in the window.
+void BM_RepaintGenerated30000AtScale256(benchmark::State& state) {
+    static std::unique_ptr<Level> level = test::GenerateGridLevel(30000);
+    RepaintLevel(state, *level, Display::Initial, 256.0);
+}
+BENCHMARK(BM_RepaintGenerated30000AtScale256)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintGenerated30000Textures(benchmark::State& state) {
     static std::unique_ptr<Level> level = test::GenerateGridLevel(30000);
