@@ -23,7 +23,7 @@ inline std::vector<uint8_t> BuildDemoShapes() {
             base.colours.push_back({c(r.red), c(r.green), c(r.blue)});
         }
     auto noise = [](int x, int y, int seed) {
-        uint32_t h = uint32_t(x * 374761393 + y * 668265263 + seed * 982451653);
+        uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 982451653u;
         h = (h ^ (h >> 13)) * 1274126177u;
         return int((h ^ (h >> 16)) & 0xFF);
     };
