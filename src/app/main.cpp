@@ -1,17 +1,11 @@
 #include <QApplication>
-#include <QMainWindow>
 
-#include "Version.h"
-#include "model/DefaultRecords.h"
+#include "app/CMainFrame.h"
+#include "app/CVaskApp.h"
 
 int main(int argc, char** argv) {
-    vask::ResetDefaults();
+    vask::CVaskApp vaskApp;  // gives the default records their values first
     QApplication app(argc, argv);
-    QApplication::setApplicationName("vask");
-    QApplication::setApplicationVersion(VASK_VERSION);
-    QMainWindow frame;
-    frame.setWindowTitle("vask");
-    frame.resize(1024, 768);
-    frame.show();
+    if (!vaskApp.InitInstance(QApplication::arguments())) return 1;
     return app.exec();
 }

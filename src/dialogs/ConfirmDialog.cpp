@@ -21,8 +21,12 @@ ConfirmDialog::ConfirmDialog(QWidget* parent) : QDialog(parent), text_(new QPlai
     resize(360, sizeHint().height());
 }
 
-void ConfirmDialog::SetQuestion(const QString& question) { text_->setPlainText(question); }
+void ConfirmDialog::SetQuestion(const QString& question) {
+    text_->setPlainText(question);
+}
 
-QString ConfirmDialog::Question() const { return text_->toPlainText(); }
+QString ConfirmDialog::Question() const {
+    return text_->toPlainText();
+}
 
 }  // namespace vask

@@ -6,7 +6,9 @@
 
 namespace vask {
 
-QString IntegerMessage() { return "Please enter an integer."; }
+QString IntegerMessage() {
+    return "Please enter an integer.";
+}
 
 QString RangeMessage(int low, int high) {
     return QString("Please enter an integer between %1 and %2.").arg(low).arg(high);
@@ -30,6 +32,8 @@ bool ReadIntField(QWidget* dialog, QLineEdit* field, int low, int high, int& val
     return true;
 }
 
-void WriteIntField(QLineEdit* field, int value) { field->setText(QString::number(value)); }
+void WriteIntField(QLineEdit* field, int value) {
+    field->setText(QString::number(value));
+}
 
 }  // namespace vask

@@ -50,8 +50,8 @@ const CheckText kCheckTexts[8] = {
     {"doublesense", "Double sticky when snap is on"},
 };
 
-const char* const kCountNames[8] = {"Points:", "Lines:", "Sides:", "Polygons:",
-                                    "Objects:", "Platforms:", "Lights:", "Media:"};
+const char* const kCountNames[8] = {
+    "Points:", "Lines:", "Sides:", "Polygons:", "Objects:", "Platforms:", "Lights:", "Media:"};
 
 QSlider* MakeSlider(QWidget* parent, int low, int high) {
     auto* slider = new QSlider(Qt::Horizontal, parent);

@@ -45,9 +45,17 @@ void ProgressDialog::Refresh(bool force) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString ProgressDialog::FirstLine() const { return first_->text(); }
-QString ProgressDialog::SecondLine() const { return second_->text(); }
-int ProgressDialog::Value() const { return bar_->value(); }
-int ProgressDialog::Maximum() const { return bar_->maximum(); }
+QString ProgressDialog::FirstLine() const {
+    return first_->text();
+}
+QString ProgressDialog::SecondLine() const {
+    return second_->text();
+}
+int ProgressDialog::Value() const {
+    return bar_->value();
+}
+int ProgressDialog::Maximum() const {
+    return bar_->maximum();
+}
 
 }  // namespace vask

@@ -10,7 +10,9 @@ bool IsBooleanSetting(const char* name) {
     return std::strcmp(name, "bmscale") != 0 && std::strcmp(name, "dragsens") != 0;
 }
 
-EditorSettings DefaultSettings() { return EditorSettings::Defaults(); }
+EditorSettings DefaultSettings() {
+    return EditorSettings::Defaults();
+}
 
 EditorSettings LoadSettings(QSettings& store) {
     EditorSettings settings = DefaultSettings();

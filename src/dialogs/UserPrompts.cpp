@@ -19,7 +19,9 @@ Prompts& UserPrompts() {
     return g_installed ? *g_installed : dialogs;
 }
 
-void SetUserPrompts(Prompts* prompts) { g_installed = prompts; }
+void SetUserPrompts(Prompts* prompts) {
+    g_installed = prompts;
+}
 
 void DialogPrompts::Message(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QApplication::applicationName(), text);
@@ -41,8 +43,7 @@ Prompts::SaveAnswer DialogPrompts::AskSaveChanges(QWidget* parent, const QString
 }
 
 QString DialogPrompts::OpenFileName(QWidget* parent, const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter, nullptr,
-                                        QFileDialog::ReadOnly);
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter, nullptr, QFileDialog::ReadOnly);
 }
 
 QString DialogPrompts::SaveFileName(QWidget* parent, const QString& caption, const QString& filter,

@@ -1,5 +1,3 @@
-#include "dialogs/EditorSettingsDialog.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +5,7 @@
 #include <QSlider>
 #include <QtTest>
 
+#include "dialogs/EditorSettingsDialog.h"
 #include "dialogs/ScriptedPrompts.h"
 #include "dialogs/TestEnvironment.h"
 #include "model/Level.h"
@@ -88,8 +87,10 @@ private slots:
         QTest::newRow("below") << "15" << range;
         QTest::newRow("above") << "8193" << range;
         QTest::newRow("negative") << "-1024" << range;
-        QTest::newRow("not a number") << "big" << "Please enter an integer.";
-        QTest::newRow("empty") << "" << "Please enter an integer.";
+        QTest::newRow("not a number") << "big"
+                                      << "Please enter an integer.";
+        QTest::newRow("empty") << ""
+                               << "Please enter an integer.";
     }
     void badGridSizeKeepsDialogOpen() {
         QFETCH(QString, text);

@@ -1,6 +1,6 @@
-#include "dialogs/ProgressDialog.h"
-
 #include <QtTest>
+
+#include "dialogs/ProgressDialog.h"
 
 using namespace vask;
 

@@ -41,7 +41,9 @@ public:
         saveQuestions << name;
         return Take(saveAnswers, SaveAnswer::Cancel);
     }
-    QString OpenFileName(QWidget*, const QString&, const QString&) override { return Take(openNames, QString()); }
+    QString OpenFileName(QWidget*, const QString&, const QString&) override {
+        return Take(openNames, QString());
+    }
     QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return Take(saveNames, QString());
     }

@@ -1,8 +1,7 @@
-#include "dialogs/SettingsStore.h"
-
 #include <QSettings>
 #include <QtTest>
 
+#include "dialogs/SettingsStore.h"
 #include "dialogs/TestEnvironment.h"
 
 using namespace vask;
@@ -18,7 +17,7 @@ private slots:
     void emptyStoreGivesDefaults() {
         EditorSettings s = LoadSettings();
         const std::pair<const char*, int> expected[] = {
-            {"bmscale", 32},  {"dragsens", 40},    {"doublesense", 1}, {"fixload", 1},  {"fixsave", 1},
+            {"bmscale", 32},     {"dragsens", 40},    {"doublesense", 1}, {"fixload", 1},  {"fixsave", 1},
             {"fixsecondary", 1}, {"fixsideflags", 1}, {"fixsounds", 1},   {"preserve", 1}, {"epnt", 0},
         };
         for (const auto& [name, value] : expected) QCOMPARE(*s.Value(name), value);

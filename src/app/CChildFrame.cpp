@@ -1,0 +1,82 @@
+#include "app/CChildFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+
+#include "app/CMainFrame.h"
+#include "app/CVaskDoc.h"
+#include "app/CommandIds.h"
+#include "dialogs/EditorSettingsDialog.h"
+#include "dialogs/UserPrompts.h"
+#include "model/Level.h"
+#include "view/CVaskView.h"
+
+namespace vask {
+
+CChildFrame::CChildFrame(CMainFrame& frame, CVaskDoc& document)
+    : frame_(frame), document_(document), view_(new CVaskView(&document)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(view_);
+    view_->showMessage = [this](const QString& text) { UserPrompts().Message(&frame_, text); };
+    view_->canForward = [this](int id) {
+        frame_.UpdateCommands();
+        QAction* action = frame_.Action(id);
+        return action && action->isEnabled();
+    };
+    view_->forwardCommand = [this](int id) { frame_.RunCommand(id); };
+    view_->stateChanged = [this] { frame_.UpdateCommands(); };
+    connect(&document_, &CVaskDoc::CurrentLevelChanged, view_, qOverload<>(&QWidget::update));
+    connect(&document_, &CVaskDoc::ViewsNeedUpdate, view_, qOverload<>(&QWidget::update));
+}
+
+CChildFrame::~CChildFrame() {
+    // The view goes before the frame may release the document it shows.
+    setWidget(nullptr);
+    delete view_;
+    frame_.ChildDestroyed(this);
+}
+
+void CChildFrame::UpdateTitle(int number, int count) {
+    QString title = document_.Title();
+    if (count > 1) title += QString(":%1").arg(number);
+    setWindowTitle(title + "[*]");
+    setWindowModified(document_.IsModified());
+}
+
+bool CChildFrame::OnCommand(int id) {
+    if (id == cmd::OpenEditorSettings) {
+        OnEditorSettings();
+        return true;
+    }
+    return view_->OnCommand(id);
+}
+
+bool CChildFrame::UpdateCommand(int id, CommandState& state) {
+    if (id == cmd::OpenEditorSettings) return true;
+    auto viewState = view_->UpdateCommand(id);
+    if (!viewState) return false;
+    state.enabled = viewState->enabled;
+    state.checked = viewState->checked;
+    return true;
+}
+
+void CChildFrame::OnEditorSettings() {
+    Level* level = document_.CurrentLevel();
+    EditorSettingsDialog dialog(&frame_);
+    dialog.SetSnapEdges(view_->SnapLeftEdge(), view_->SnapTopEdge());
+    dialog.SetLevel(level);
+    if (dialog.exec() != QDialog::Accepted) return;
+    view_->SetSnapEdges(dialog.SnapLeft(), dialog.SnapTop());
+    if (level) level->gridSpacing = uint32_t(dialog.GridSize());
+    view_->repaint();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (!frame_.CanCloseChild(*this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+}  // namespace vask

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/CommandTarget.h"
+#include "app/DocumentHost.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMimeData;
+class QToolBar;
+
+namespace vask {
+
+class CChildFrame;
+class CVaskDoc;
+class DebugResultsWindow;
+class HeightHelperWindow;
+
+// The editor's main window: menus, the five toolbars, the status bar, the
+// Height Helper and Debug Results windows, and the documents with their
+// child windows (New, Open, Save, Save As, Close, the recent-file list).
+class CMainFrame : public QMainWindow, public CommandTarget, public DocumentHost {
+    Q_OBJECT
+public:
+    static constexpr int kRecentFiles = 4;
+    static constexpr int kPanes = 6;  // pane 0 is the message area
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Window creation: toolbars, status bar, docking, tool windows.
+    bool Create();
+
+    // Commands
+    QAction* Action(int id) const;
+    // Runs a command the way a menu click does (view, then document, then frame).
+    void RunCommand(int id);
+    bool OnCommand(int id) override;
+    bool UpdateCommand(int id, CommandState& state) override;
+    QToolBar* Toolbar(int resource) const;
+    QMenu* Menu(const QString& title) const;
+
+    // Documents
+    CVaskDoc* NewDocument();
+    // Opens `path`, or activates it when it is open already. A file that
+    // cannot be read is reported and leaves every open document as it was.
+    CVaskDoc* OpenDocumentFile(const QString& path);
+    bool SaveDocument(CVaskDoc& document);
+    bool SaveDocumentAs(CVaskDoc& document, const QString& path);
+    // Asks about unsaved changes; false when the user cancels.
+    bool CloseDocument(CVaskDoc& document);
+    bool CloseAllDocuments();
+    CVaskDoc* ActiveDocument() const;
+    CChildFrame* ActiveChild() const;
+    std::vector<CVaskDoc*> Documents() const;
+    std::vector<CChildFrame*> ChildrenOf(const CVaskDoc& document) const;
+    CChildFrame* NewWindow(CVaskDoc& document);
+    // Asked by a child that is about to close.
+    bool CanCloseChild(CChildFrame& child);
+    // Told by a child as it is destroyed (its view already gone).
+    void ChildDestroyed(CChildFrame* child);
+
+    QStringList RecentFiles() const { return recent_; }
+
+    // Status bar
+    QString PaneText(int pane) const;
+    void SetPaneText(int pane, const QString& text) override;
+    void SetPaneNumber(int pane, int value);
+    // What any other kind of status notification shows.
+    void SetCursorPanesUnknown();
+
+    DebugResultsWindow& DebugResults() const { return *debug_; }
+    HeightHelperWindow& HeightHelper() const { return *heights_; }
+
+    static QString AboutText();
+
+    // DocumentHost
+    QWidget* DialogParent() override { return this; }
+    ReportSink& Reports() override;
+    std::unique_ptr<ProgressDialog> OpenProgress() override;
+    void RunViewCommand(int id) override;
+
+public slots:
+    void UpdateCommands();
+    void UpdateTitle();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    QToolBar* CreateToolbar(int resource, const QString& title, const std::vector<int>& buttons);
+    void CreateStatusBar();
+    void DockToolbars();
+    CChildFrame* CreateChild(CVaskDoc& document);
+    void AddDocument(std::unique_ptr<CVaskDoc> document);
+    void ForgetDocument(CVaskDoc* document);
+    void RetitleChildren(const CVaskDoc& document);
+    void ActivatedChild(QMdiSubWindow* window);
+    void ConnectDocument(CVaskDoc& document);
+
+    void OnFileOpen();
+    void OnSaveAs(CVaskDoc& document);
+    void OnEditorSettings();
+    // Reads the shapes file into the texture cache; `ask` offers the file dialog first.
+    void SetupTextures(bool ask);
+    void OnAbout();
+    void ToggleWindow(QWidget* window);
+
+    void LoadRecentFiles();
+    void StoreRecentFiles() const;
+    void AddRecentFile(const QString& path);
+    void RemoveRecentFile(const QString& path);
+    void RebuildRecentMenu();
+    static QStringList DroppedScenarios(const QMimeData* data);
+
+    QMdiArea* mdi_;
+    std::map<int, QAction*> actions_;
+    std::map<int, QToolBar*> toolbars_;
+    std::vector<QMenu*> documentMenus_;
+    QMenu* recentMenu_ = nullptr;
+    QAction* recentAnchor_ = nullptr;
+    std::array<QLabel*, kPanes> panes_{};
+    DebugResultsWindow* debug_;
+    HeightHelperWindow* heights_;
+    std::vector<std::unique_ptr<CVaskDoc>> documents_;
+    QStringList recent_;
+    int untitledCount_ = 0;
+    CChildFrame* dying_ = nullptr;
+    bool destroying_ = false;
+};
+
+}  // namespace vask

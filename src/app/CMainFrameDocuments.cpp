@@ -1,0 +1,327 @@
+// The frame's document manager: New, Open, Save, Save As, Close, the
+// windows of each document and the recent-file list.
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSettings>
+
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CVaskDoc.h"
+#include "app/CommandIds.h"
+#include "dialogs/SettingsStore.h"
+#include "dialogs/UserPrompts.h"
+
+namespace vask {
+
+namespace {
+
+const char* const kScenarioFilter = "M2 Map File (*.sce2);;All Files (*)";
+const char* const kRecentGroup = "Recent File List";
+
+QString CanonicalPath(const QString& path) {
+    QFileInfo info(path);
+    QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+CVaskDoc* CMainFrame::NewDocument() {
+    auto doc = std::make_unique<CVaskDoc>(*this);
+    ++untitledCount_;
+    doc->SetTitle(untitledCount_ == 1 ? QString("Untitled Map")
+                                      : QString("Untitled Map%1").arg(untitledCount_));
+    CVaskDoc* raw = doc.get();
+    AddDocument(std::move(doc));
+    raw->UpdateLevelName();
+    return raw;
+}
+
+CVaskDoc* CMainFrame::OpenDocumentFile(const QString& path) {
+    const QString wanted = CanonicalPath(path);
+    for (auto& doc : documents_) {
+        if (!doc->PathName().isEmpty() && CanonicalPath(doc->PathName()) == wanted) {
+            auto children = ChildrenOf(*doc);
+            if (!children.empty()) mdi_->setActiveSubWindow(children.front());
+            return doc.get();
+        }
+    }
+    auto doc = std::make_unique<CVaskDoc>(*this);
+    QString error;
+    if (!doc->Load(path, error)) {
+        UserPrompts().Message(this,
+                              QString("Unable to open %1.\n%2").arg(QDir::toNativeSeparators(path), error));
+        RemoveRecentFile(path);
+        // The document never had a window, and the status bar still shows the
+        // active one.
+        if (auto* active = ActiveDocument())
+            active->UpdateLevelName();
+        else
+            SetPaneText(1, "No Map");
+        UpdateCommands();
+        return nullptr;
+    }
+    doc->SetPathName(path);
+    CVaskDoc* raw = doc.get();
+    AddDocument(std::move(doc));
+    AddRecentFile(path);
+    raw->UpdateLevelName();
+    return raw;
+}
+
+void CMainFrame::AddDocument(std::unique_ptr<CVaskDoc> document) {
+    CVaskDoc& doc = *document;
+    documents_.push_back(std::move(document));
+    ConnectDocument(doc);
+    CreateChild(doc);
+    UpdateTitle();
+    UpdateCommands();
+}
+
+void CMainFrame::ConnectDocument(CVaskDoc& doc) {
+    connect(&doc, &CVaskDoc::ModifiedChanged, this, [this, &doc] {
+        RetitleChildren(doc);
+        UpdateTitle();
+        UpdateCommands();
+    });
+    connect(&doc, &CVaskDoc::TitleChanged, this, [this, &doc] {
+        RetitleChildren(doc);
+        UpdateTitle();
+    });
+    connect(&doc, &CVaskDoc::CurrentLevelChanged, this, &CMainFrame::UpdateCommands);
+}
+
+CChildFrame* CMainFrame::CreateChild(CVaskDoc& doc) {
+    auto* child = new CChildFrame(*this, doc);
+    mdi_->addSubWindow(child);
+    child->showMaximized();
+    mdi_->setActiveSubWindow(child);
+    RetitleChildren(doc);
+    return child;
+}
+
+CChildFrame* CMainFrame::NewWindow(CVaskDoc& document) {
+    return CreateChild(document);
+}
+
+void CMainFrame::RetitleChildren(const CVaskDoc& document) {
+    auto children = ChildrenOf(document);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateTitle(int(i) + 1, int(children.size()));
+}
+
+void CMainFrame::ChildDestroyed(CChildFrame* child) {
+    if (destroying_) return;
+    CVaskDoc* doc = &child->Document();
+    // Until it is gone the dying window still counts as the current one.
+    dying_ = child;
+    // The last window of a document has gone: so has the document.
+    if (ChildrenOf(*doc).empty())
+        ForgetDocument(doc);
+    else
+        RetitleChildren(*doc);
+    dying_ = nullptr;
+}
+
+std::vector<CChildFrame*> CMainFrame::ChildrenOf(const CVaskDoc& document) const {
+    std::vector<CChildFrame*> children;
+    for (auto* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        if (child && child != dying_ && &child->Document() == &document &&
+            !child->property("closing").toBool())
+            children.push_back(child);
+    }
+    return children;
+}
+
+std::vector<CVaskDoc*> CMainFrame::Documents() const {
+    std::vector<CVaskDoc*> docs;
+    for (auto& d : documents_) docs.push_back(d.get());
+    return docs;
+}
+
+CChildFrame* CMainFrame::ActiveChild() const {
+    // currentSubWindow, not activeSubWindow: the latter is null whenever the
+    // main window itself is not the active window.
+    auto* child = qobject_cast<CChildFrame*>(mdi_->currentSubWindow());
+    if (child && (child == dying_ || child->property("closing").toBool())) return nullptr;
+    return child;
+}
+
+CVaskDoc* CMainFrame::ActiveDocument() const {
+    CChildFrame* child = ActiveChild();
+    return child ? &child->Document() : nullptr;
+}
+
+void CMainFrame::ActivatedChild(QMdiSubWindow*) {
+    if (CVaskDoc* doc = ActiveDocument()) {
+        doc->UpdateLevelName();
+    } else {
+        SetPaneText(1, "No Map");
+        SetPaneText(3, "-");
+        SetPaneText(5, "-");
+    }
+    UpdateTitle();
+    UpdateCommands();
+}
+
+void CMainFrame::UpdateTitle() {
+    CVaskDoc* doc = ActiveDocument();
+    if (!doc) {
+        setWindowTitle("vask");
+        setWindowModified(false);
+        return;
+    }
+    setWindowTitle("vask - " + doc->Title() + "[*]");
+    setWindowModified(doc->IsModified());
+}
+
+void CMainFrame::OnFileOpen() {
+    QString path = UserPrompts().OpenFileName(this, "Open", kScenarioFilter);
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+bool CMainFrame::SaveDocument(CVaskDoc& document) {
+    if (document.PathName().isEmpty()) {
+        OnSaveAs(document);
+        return !document.IsModified() && !document.PathName().isEmpty();
+    }
+    return SaveDocumentAs(document, document.PathName());
+}
+
+void CMainFrame::OnSaveAs(CVaskDoc& document) {
+    QString suggested = document.PathName().isEmpty() ? document.Title() + ".sce2" : document.PathName();
+    QString path = UserPrompts().SaveFileName(this, "Save As", kScenarioFilter, suggested);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".sce2";
+    SaveDocumentAs(document, path);
+}
+
+bool CMainFrame::SaveDocumentAs(CVaskDoc& document, const QString& path) {
+    QString error;
+    if (!document.Save(path, error)) {
+        UserPrompts().Message(this,
+                              QString("Unable to save %1.\n%2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    document.SetPathName(path);
+    document.SetModified(false);
+    AddRecentFile(path);
+    UpdateCommands();
+    return true;
+}
+
+bool CMainFrame::CanCloseChild(CChildFrame& child) {
+    CVaskDoc& doc = child.Document();
+    if (ChildrenOf(doc).size() > 1) {
+        child.setProperty("closing", true);
+        RetitleChildren(doc);
+        return true;
+    }
+    if (doc.IsModified()) {
+        switch (UserPrompts().AskSaveChanges(this, doc.Title())) {
+            case Prompts::SaveAnswer::Cancel: return false;
+            case Prompts::SaveAnswer::Save:
+                if (!SaveDocument(doc)) return false;
+                break;
+            case Prompts::SaveAnswer::Discard: break;
+        }
+    }
+    child.setProperty("closing", true);
+    return true;
+}
+
+bool CMainFrame::CloseDocument(CVaskDoc& document) {
+    auto children = ChildrenOf(document);
+    if (children.empty()) {
+        ForgetDocument(&document);
+        return true;
+    }
+    // Only the last window asks about unsaved changes.
+    for (size_t i = 0; i + 1 < children.size(); ++i) children[i]->setProperty("closing", true);
+    if (!CanCloseChild(*children.back())) {
+        for (auto* c : children) c->setProperty("closing", false);
+        return false;
+    }
+    for (auto* c : children) delete c;  // the last deletion forgets the document
+    return true;
+}
+
+bool CMainFrame::CloseAllDocuments() {
+    while (!documents_.empty()) {
+        if (!CloseDocument(*documents_.back())) return false;
+    }
+    return true;
+}
+
+void CMainFrame::ForgetDocument(CVaskDoc* document) {
+    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
+        if (it->get() == document) {
+            std::unique_ptr<CVaskDoc> gone = std::move(*it);
+            documents_.erase(it);
+            gone->OnClose();
+            break;
+        }
+    }
+    ActivatedChild(mdi_->currentSubWindow());
+}
+
+// ----- Recent files (kept like the platform's own list: "File1".."File4")
+
+void CMainFrame::LoadRecentFiles() {
+    QSettings store(kSettingsOrganisation, kSettingsApplication);
+    store.beginGroup(kRecentGroup);
+    recent_.clear();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        QString path = store.value(QString("File%1").arg(i)).toString();
+        if (!path.isEmpty() && !recent_.contains(path)) recent_ << path;
+    }
+    store.endGroup();
+    RebuildRecentMenu();
+}
+
+void CMainFrame::StoreRecentFiles() const {
+    QSettings store(kSettingsOrganisation, kSettingsApplication);
+    store.remove(kRecentGroup);
+    store.beginGroup(kRecentGroup);
+    for (int i = 0; i < recent_.size(); ++i) store.setValue(QString("File%1").arg(i + 1), recent_[i]);
+    store.endGroup();
+}
+
+void CMainFrame::AddRecentFile(const QString& path) {
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    recent_.removeAll(absolute);
+    recent_.prepend(absolute);
+    while (recent_.size() > kRecentFiles) recent_.removeLast();
+    StoreRecentFiles();
+    RebuildRecentMenu();
+}
+
+void CMainFrame::RemoveRecentFile(const QString& path) {
+    if (recent_.removeAll(QFileInfo(path).absoluteFilePath()) == 0) return;
+    StoreRecentFiles();
+    RebuildRecentMenu();
+}
+
+void CMainFrame::RebuildRecentMenu() {
+    if (!recentMenu_) return;
+    for (int i = 0; i < kRecentFiles; ++i) {
+        QAction* action = Action(cmd::FileMru1 + i);
+        recentMenu_->removeAction(action);
+        if (i < recent_.size()) {
+            QString name = QFileInfo(recent_[i]).fileName();
+            action->setText(QString("&%1 %2").arg(i + 1).arg(name.replace('&', "&&")));
+            action->setStatusTip(QDir::toNativeSeparators(recent_[i]));
+            recentMenu_->insertAction(recentAnchor_, action);
+        }
+    }
+    if (recent_.isEmpty()) {
+        QAction* placeholder = Action(cmd::FileMru1);
+        placeholder->setText("Recent File");
+        recentMenu_->insertAction(recentAnchor_, placeholder);
+    }
+}
+
+}  // namespace vask

@@ -1,0 +1,315 @@
+#include "app/CVaskDoc.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/CommandIds.h"
+#include "app/DocumentHost.h"
+#include "checker/LevelChecker.h"
+#include "dialogs/ProgressDialog.h"
+#include "dialogs/UserPrompts.h"
+#include "model/EditorSettings.h"
+#include "scenario/Scenario.h"
+
+namespace vask {
+
+namespace {
+
+// Notices about a file go to message boxes.
+class PromptMessages : public MessageSink {
+public:
+    explicit PromptMessages(QWidget* parent) : parent_(parent) {}
+    void Message(const std::string& text) override {
+        UserPrompts().Message(parent_, QString::fromStdString(text));
+    }
+
+private:
+    QWidget* parent_;
+};
+
+QString EntryLine(const DirectoryEntry& entry) {
+    QString line =
+        QString("ID# %1    %2").arg(entry.index).arg(QString::fromLatin1(entry.LevelName().c_str()));
+    if (entry.nameExtension == DirectoryEntry::kImageMarker) line += " (Image)";
+    return line;
+}
+
+// Asks which levels of the appended file to take.
+class PromptSelector : public LevelSelector {
+public:
+    explicit PromptSelector(QWidget* parent) : parent_(parent) {}
+    bool SelectLevels(std::vector<DirectoryEntry>& entries) override {
+        QStringList lines;
+        for (const auto& e : entries) lines << EntryLine(e);
+        std::vector<bool> marks;
+        bool done = UserPrompts().SelectLevels(parent_, lines, marks);
+        for (size_t i = 0; i < entries.size(); ++i) entries[i].selected = i < marks.size() && marks[i];
+        return done;
+    }
+
+private:
+    QWidget* parent_;
+};
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+CVaskDoc::CVaskDoc(DocumentHost& host, QObject* parent)
+    : QObject(parent), host_(host), scenario_(std::make_unique<Scenario>(false)) {}
+
+CVaskDoc::~CVaskDoc() = default;
+
+QString CVaskDoc::NoMapsMessage() {
+    return "There are no maps in the current scenario.\nUse 'Add New Level' in the Scenario menu to create a "
+           "new level";
+}
+
+bool CVaskDoc::Load(const QString& path, QString& error) {
+    // Load into a scenario of its own: a file that fails leaves nothing behind.
+    auto loaded = std::make_unique<Scenario>(false);
+    PromptMessages messages(host_.DialogParent());
+    std::string problem;
+    bool ok;
+    {
+        auto progress = host_.OpenProgress();
+        ScenarioSinks sinks;
+        sinks.progress = progress.get();
+        sinks.report = &host_.Reports();
+        sinks.messages = &messages;
+        ok = loaded->Load(LocalPath(path), CurrentSettings(), sinks, problem);
+    }
+    if (!ok) {
+        error = QString::fromStdString(problem);
+        return false;
+    }
+    scenario_ = std::move(loaded);
+    SetCurrent(scenario_->levels.empty() ? -1 : 0);
+    emit CurrentLevelChanged();
+    return true;
+}
+
+bool CVaskDoc::Save(const QString& path, QString& error) {
+    PromptMessages messages(host_.DialogParent());
+    std::string problem;
+    bool ok;
+    {
+        auto progress = host_.OpenProgress();
+        ScenarioSinks sinks;
+        sinks.progress = progress.get();
+        sinks.report = &host_.Reports();
+        sinks.messages = &messages;
+        ok = scenario_->Save(LocalPath(path), CurrentSettings(), sinks, problem);
+    }
+    // The save's repairs may have changed what the views show.
+    UpdateAllViews();
+    if (!ok) error = QString::fromStdString(problem);
+    return ok;
+}
+
+void CVaskDoc::SetPathName(const QString& path) {
+    path_ = path;
+    SetTitle(QFileInfo(path).fileName());
+}
+
+void CVaskDoc::SetTitle(const QString& title) {
+    if (title == title_) return;
+    title_ = title;
+    emit TitleChanged();
+}
+
+Level* CVaskDoc::CurrentLevel() {
+    return HasLevel() ? scenario_->levels[size_t(currentIndex_)].get() : nullptr;
+}
+
+int CVaskDoc::LevelCount() const {
+    return int(scenario_->levels.size());
+}
+
+const DirectoryEntry* CVaskDoc::CurrentEntry() const {
+    return HasLevel() ? &scenario_->entries[size_t(currentIndex_)] : nullptr;
+}
+
+void CVaskDoc::SetCurrent(int index) {
+    currentIndex_ = index >= 0 && index < LevelCount() ? index : -1;
+}
+
+void CVaskDoc::SetCurrentLevelIndex(int index) {
+    if (index < 0 || index >= LevelCount()) return;
+    SetCurrent(index);
+    UpdateLevelName();
+    emit CurrentLevelChanged();
+}
+
+void CVaskDoc::SetModified(bool modified) {
+    if (modified == modified_) return;
+    modified_ = modified;
+    emit ModifiedChanged(modified_);
+}
+
+void CVaskDoc::UpdateAllViews() {
+    emit ViewsNeedUpdate();
+}
+
+void CVaskDoc::ShowStatusNumber(int pane, int value) {
+    host_.SetPaneText(pane, QString::asprintf("%d", value));
+}
+
+void CVaskDoc::ShowStatusText(int pane, const std::string& text) {
+    host_.SetPaneText(pane, QString::fromStdString(text));
+}
+
+void CVaskDoc::UpdateLevelName() {
+    const DirectoryEntry* entry = CurrentEntry();
+    host_.SetPaneText(1, entry ? QString::fromLatin1(entry->LevelName().c_str()) : QString("No Map"));
+}
+
+void CVaskDoc::OnClose() {
+    host_.SetPaneText(1, "No Map");
+    host_.SetPaneText(3, "-");
+    host_.SetPaneText(5, "-");
+}
+
+void CVaskDoc::ChooseLevel(int index) {
+    if (index < 0 || index >= LevelCount()) return;
+    SetCurrent(index);
+    UpdateLevelName();
+    SetModified(true);
+    emit CurrentLevelChanged();
+    UpdateAllViews();
+}
+
+QStringList CVaskDoc::LevelLines() const {
+    QStringList lines;
+    for (const auto& entry : scenario_->entries) lines << EntryLine(entry);
+    return lines;
+}
+
+bool CVaskDoc::UpdateCommand(int id, CommandState& state) {
+    switch (id) {
+        case cmd::AppendLevels:
+        case cmd::ChooseLevel:
+        case cmd::AddNewLevel:
+        case cmd::DeleteCurrentLevel:
+        case cmd::DetectBugs:
+        case cmd::AutoFixBugs: state.enabled = true; return true;
+        default: return false;
+    }
+}
+
+bool CVaskDoc::OnCommand(int id) {
+    switch (id) {
+        case cmd::AppendLevels: OnAppendLevels(); return true;
+        case cmd::ChooseLevel: OnChooseLevel(); return true;
+        case cmd::AddNewLevel: OnAddNewLevel(); return true;
+        case cmd::DeleteCurrentLevel: OnDeleteCurrentLevel(); return true;
+        case cmd::DetectBugs: OnCheckLevel(false); return true;
+        case cmd::AutoFixBugs: OnCheckLevel(true); return true;
+        default: return false;
+    }
+}
+
+void CVaskDoc::OnCheckLevel(bool repair) {
+    Level* level = CurrentLevel();
+    if (!level) {
+        UserPrompts().Message(host_.DialogParent(), NoMapsMessage());
+        return;
+    }
+    int32_t fixed = CheckLevel(*level, CurrentSettings(), host_.Reports(), repair, true);
+    if (fixed != 0) {
+        SetModified(true);
+        UpdateAllViews();
+    }
+}
+
+void CVaskDoc::OnAppendLevels() {
+    QString path = UserPrompts().OpenFileName(host_.DialogParent(), "Append Levels",
+                                              "Scenario Files (*.sce2);;All Files (*)");
+    if (path.isEmpty()) return;
+    AppendLevelsFrom(path);
+}
+
+void CVaskDoc::AppendLevelsFrom(const QString& path) {
+    QWidget* parent = host_.DialogParent();
+    QFile probe(path);
+    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
+        UserPrompts().Message(parent, "Unable to open selected file");
+        return;
+    }
+    probe.close();
+
+    Scenario other(true);
+    PromptSelector selector(parent);
+    PromptMessages messages(parent);
+    std::string problem;
+    bool ok;
+    {
+        auto progress = host_.OpenProgress();
+        ScenarioSinks sinks;
+        sinks.progress = progress.get();
+        sinks.report = &host_.Reports();
+        sinks.messages = &messages;
+        sinks.selector = &selector;
+        ok = other.Load(LocalPath(path), CurrentSettings(), sinks, problem);
+    }
+    if (!ok) {
+        // Nothing was read, so nothing changes.
+        UserPrompts().Message(parent, QString::fromStdString(problem));
+        return;
+    }
+    // Entries keep their stored numbers; the next save numbers them in order.
+    for (size_t i = 0; i < other.levels.size(); ++i) {
+        scenario_->levels.push_back(std::move(other.levels[i]));
+        scenario_->entries.push_back(other.entries[i]);
+    }
+    other.levels.clear();
+    other.entries.clear();
+    scenario_->header.entryCount = int16_t(scenario_->levels.size());
+    if (LevelCount() > 0) SetCurrent(LevelCount() - 1);
+    UpdateLevelName();
+    emit CurrentLevelChanged();
+    SetModified(true);
+}
+
+void CVaskDoc::OnChooseLevel() {
+    if (!HasLevel()) {
+        UserPrompts().Message(host_.DialogParent(), NoMapsMessage());
+        return;
+    }
+    int chosen = UserPrompts().ChooseLevel(host_.DialogParent(), LevelLines(), currentIndex_);
+    if (chosen < 0 || chosen >= LevelCount() || chosen == currentIndex_) return;
+    SetCurrent(chosen);
+    UpdateLevelName();
+    emit CurrentLevelChanged();
+}
+
+void CVaskDoc::OnAddNewLevel() {
+    scenario_->AddLevel();
+    ChooseLevel(LevelCount() - 1);
+    host_.RunViewCommand(cmd::CenterView);
+}
+
+void CVaskDoc::OnDeleteCurrentLevel() {
+    QWidget* parent = host_.DialogParent();
+    if (!HasLevel()) {
+        UserPrompts().Message(parent, NoMapsMessage());
+        return;
+    }
+    if (!UserPrompts().Confirm(parent, "Are you sure you want to delete this level?")) return;
+    const int i = currentIndex_;
+    int next = i == LevelCount() - 1 ? i - 1 : i;
+    // Views must not keep the level while it is released.
+    currentIndex_ = -1;
+    emit CurrentLevelChanged();
+    scenario_->levels.erase(scenario_->levels.begin() + i);
+    scenario_->entries.erase(scenario_->entries.begin() + i);
+    scenario_->header.entryCount = int16_t(scenario_->levels.size());
+    SetCurrent(next);
+    UpdateLevelName();
+    emit CurrentLevelChanged();
+    SetModified(true);
+}
+
+}  // namespace vask

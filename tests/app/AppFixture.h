@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "dialogs/ScriptedPrompts.h"
+#include "dialogs/TestEnvironment.h"
+
+namespace vask {
+class CMainFrame;
+class CVaskApp;
+}  // namespace vask
+
+namespace vask::test {
+
+// What every main-window test needs: settings in a temporary folder, the
+// prompts answered from a script, default editor settings and a folder for
+// the files the test makes.
+class AppFixture {
+public:
+    // With `shapes` a small shapes file of our own is stored as the
+    // settings' "shapes", so start-up finds textures and asks nothing.
+    explicit AppFixture(bool shapes = true);
+    ~AppFixture();
+
+    // Starts the editor as the command line would.
+    bool Start(const QStringList& arguments = {});
+    CMainFrame& Frame() const;
+    CVaskApp& App() const { return *app_; }
+
+    // A scenario file with one level per name; level i has i + 1
+    // lightsources so the levels differ.
+    QString MakeScenario(const QString& fileName, const QStringList& names) const;
+    QString TempPath(const QString& fileName) const;
+
+    // The corpus folder, empty when it is not there.
+    static QString CorpusDir();
+
+    TemporarySettings settings;
+    ScriptedPrompts prompts;
+
+private:
+    QTemporaryDir files_;
+    std::unique_ptr<CVaskApp> app_;
+};
+
+}  // namespace vask::test

@@ -1,0 +1,129 @@
+// Start-up as the command line drives it, with corpus files and our own.
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "app/AppFixture.h"
+#include "app/CMainFrame.h"
+#include "app/CVaskApp.h"
+#include "app/CVaskDoc.h"
+#include "app/CommandIds.h"
+#include "model/EditorSettings.h"
+#include "scenario/Scenario.h"
+#include "textures/TextureCache.h"
+
+using namespace vask;
+
+namespace {
+
+// The entry names a plain load of the file gives.
+QStringList StoredNames(const QString& path) {
+    Scenario s;
+    std::string error;
+    QStringList names;
+    if (!s.Load(QFile::encodeName(path).toStdString(), CurrentSettings(), {}, error)) return names;
+    for (const auto& e : s.entries) names << QString::fromStdString(e.LevelName());
+    return names;
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithNothingStoredWithoutBlocking() {
+        test::AppFixture fx(false);
+        QVERIFY(fx.Start());
+        // No shapes file: the file dialog is offered (the script cancels it),
+        // the placeholder textures are used and the stored path is cleared.
+        QCOMPARE(
+            fx.prompts.messages,
+            QStringList{"Shapes file is not available or is invalid--\nTrue textures will not be available "
+                        "during editing or walkthrough"});
+        QCOMPARE(fx.settings.Value("Settings/shapes").toString(), QString());
+        QCOMPARE(fx.Frame().Documents().size(), size_t(1));
+        QCOMPARE(fx.Frame().windowTitle(), QString("vask - Untitled Map[*]"));
+        QVERIFY(fx.Frame().windowState() & Qt::WindowMaximized);
+        QCOMPARE(CurrentSettings().bmscale, 32);
+        QCOMPARE(CurrentSettings().epnt, 0);
+        // Start-up reads the editor settings but never writes them.
+        QVERIFY(!fx.settings.Value("Settings/fixload").isValid());
+    }
+
+    void startsWithAShapesFileAndAsksNothing() {
+        test::AppFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(fx.prompts.messages.isEmpty());
+        QVERIFY(TextureCache::Instance().HasTrueTextures());
+    }
+
+    void storedSettingsAreLoadedBeforeTheFrame() {
+        test::AppFixture fx;
+        fx.settings.SetValue("Settings/fixload", 0);
+        fx.settings.SetValue("Settings/bmscale", 64);
+        QVERIFY(fx.Start());
+        QCOMPARE(CurrentSettings().fixload, 0);
+        QCOMPARE(CurrentSettings().bmscale, 64);
+    }
+
+    void opensTheFileNamedOnTheCommandLine() {
+        test::AppFixture fx;
+        QString path = fx.MakeScenario("start.sce2", {"Entry Hall", "Reactor"});
+        QVERIFY(fx.Start({path}));
+        CVaskDoc* doc = fx.Frame().ActiveDocument();
+        QVERIFY(doc);
+        QCOMPARE(fx.Frame().Documents().size(), size_t(1));
+        QCOMPARE(fx.Frame().windowTitle(), QString("vask - start.sce2[*]"));
+        QCOMPARE(fx.Frame().PaneText(1), QString("Entry Hall"));
+        QCOMPARE(fx.Frame().PaneText(3), QString("-"));
+        QCOMPARE(doc->CurrentLevelIndex(), 0);
+        QCOMPARE(fx.Frame().RecentFiles().value(0), QFileInfo(path).absoluteFilePath());
+    }
+
+    void aFileThatCannotBeOpenedEndsStartUp() {
+        test::AppFixture fx;
+        QVERIFY(!fx.Start({fx.TempPath("absent.sce2")}));
+        QCOMPARE(fx.prompts.messages.size(), 1);
+    }
+
+    void corpusFilesOpenFromTheCommandLine() {
+        QString dir = test::AppFixture::CorpusDir();
+        if (dir.isEmpty()) QSKIP("corpus folder ../shared/corpus is not present (VASK_CORPUS_DIR)");
+        for (const char* name : {"m01.sce2", "c02.sceA", "c13.sceA"}) {
+            QString path = QDir(dir).filePath(name);
+            if (!QFile::exists(path)) QSKIP(qPrintable(QString("corpus file %1 is missing").arg(name)));
+            QStringList names = StoredNames(path);
+            QVERIFY2(!names.isEmpty(), name);
+            test::AppFixture fx;
+            QVERIFY2(fx.Start({path}), name);
+            QVERIFY2(fx.prompts.messages.isEmpty(), qPrintable(fx.prompts.messages.join("|")));
+            QCOMPARE(fx.Frame().windowTitle(), QString("vask - %1[*]").arg(name));
+            QCOMPARE(fx.Frame().PaneText(1), names[0]);
+            CVaskDoc& doc = *fx.Frame().ActiveDocument();
+            QCOMPARE(doc.LevelCount(), int(names.size()));
+            QVERIFY(doc.CurrentLevel()->polygons.size() > 0);
+            if (names.size() > 3) {
+                fx.prompts.levelChoices = {3};
+                fx.Frame().RunCommand(cmd::ChooseLevel);
+                QCOMPARE(doc.CurrentLevelIndex(), 3);
+                QCOMPARE(fx.Frame().PaneText(1), names[3]);
+            }
+        }
+    }
+
+    void oldestFormatIsRefusedWithAMessage() {
+        QString dir = test::AppFixture::CorpusDir();
+        if (dir.isEmpty()) QSKIP("corpus folder ../shared/corpus is not present (VASK_CORPUS_DIR)");
+        QString path = QDir(dir).filePath("c01.sceA");
+        if (!QFile::exists(path)) QSKIP("corpus file c01.sceA is missing");
+        test::AppFixture fx;
+        QVERIFY(fx.Start());
+        QVERIFY(!fx.Frame().OpenDocumentFile(path));
+        QCOMPARE(fx.prompts.messages.size(), 1);
+        QCOMPARE(fx.Frame().Documents().size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"
