@@ -10,6 +10,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
+#include "app/DebugResultsWindow.h"
 #include "scenario/LevelJson.h"
 #include "scenario/Scenario.h"
 
@@ -353,6 +354,41 @@ private slots:
         Frame().RunCommand(cmd::FileMru1 + position);
         QVERIFY(!Frame().RecentFiles().contains(paths[3]));
         QCOMPARE(Frame().RecentFiles().size(), 3);
+    }
+
+    void checkCommandsReportToTheDebugWindow() {
+        Frame().RunCommand(cmd::AddNewLevel);
+        Doc().SetModified(false);
+        // A side that belongs to nothing: found in detect mode, removed by the fix.
+        Doc().CurrentLevel()->sides.push_back(std::make_unique<MapSide>());
+        DebugResultsWindow& debug = Frame().DebugResults();
+        QVERIFY(!debug.isVisible());
+
+        Frame().RunCommand(cmd::DetectBugs);
+        QVERIFY(debug.isVisible());
+        QStringList lines;
+        for (int i = 0; i < debug.LineCount(); ++i) lines << debug.Line(i);
+        QVERIFY2(lines.contains("***************** Debugging map <Untitled Level>"),
+                 qPrintable(lines.join("\n")));
+        QVERIFY2(lines.contains("Side 0: no polygon reference"), qPrintable(lines.join("\n")));
+        QCOMPARE(lines.last(), QString("Finished Debugging"));
+        QCOMPARE(Doc().CurrentLevel()->sides.size(), size_t(1));
+        QVERIFY(!Doc().IsModified());
+
+        debug.hide();
+        Frame().RunCommand(cmd::AutoFixBugs);
+        QVERIFY(debug.isVisible());
+        QVERIFY(Doc().CurrentLevel()->sides.empty());
+        QVERIFY(Doc().IsModified());
+        QCOMPARE(debug.Line(debug.LineCount() - 1), QString("Finished Debugging"));
+
+        // Without a level both only show the message.
+        fx_->prompts.messages.clear();
+        Frame().RunCommand(cmd::FileNew);
+        Frame().RunCommand(cmd::DetectBugs);
+        Frame().RunCommand(cmd::AutoFixBugs);
+        QCOMPARE(fx_->prompts.messages.size(), 2);
+        QCOMPARE(fx_->prompts.messages[0], CVaskDoc::NoMapsMessage());
     }
 
     void switchingWindowsShowsThatDocumentsLevel() {

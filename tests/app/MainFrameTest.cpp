@@ -14,12 +14,16 @@
 
 #include "Version.h"
 #include "app/AppFixture.h"
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/DebugResultsWindow.h"
 #include "app/HeightHelperWindow.h"
 #include "dialogs/EditorSettingsDialog.h"
+#include "model/Level.h"
+#include "scenario/Scenario.h"
+#include "view/CVaskView.h"
 
 using namespace vask;
 
@@ -187,6 +191,36 @@ private slots:
         QCOMPARE(fx_->settings.Value("Settings/fixsounds").toInt(), 0);
         QCOMPARE(fx_->settings.Value("Settings/epnt").toInt(), 1);
         QCOMPARE(fx_->settings.Value("Settings/fixload").toInt(), 1);
+    }
+
+    void settingsDialogFromAViewChangesOnlyThatLevelsGrid() {
+        CMainFrame& frame = fx_->Frame();
+        frame.RunCommand(cmd::AddNewLevel);
+        frame.RunCommand(cmd::AddNewLevel);
+        CVaskDoc& doc = *frame.ActiveDocument();
+        Level& other = *doc.GetScenario().levels[0];
+        Level& current = *doc.CurrentLevel();
+        current.lightsources.resize(3);
+        CVaskView& view = frame.ActiveChild()->View();
+        QVERIFY(view.SnapLeftEdge());
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<EditorSettingsDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = true;
+            QVERIFY(dialog->HasLevel());
+            QCOMPARE(dialog->CountText(6), QString("3"));
+            QCOMPARE(dialog->GridField()->text(), QString("1024"));
+            dialog->GridField()->setText("256");
+            dialog->SnapLeftBox()->setChecked(false);
+            dialog->accept();
+        });
+        frame.Action(cmd::OpenEditorSettings)->trigger();
+        QVERIFY(seen);
+        QCOMPARE(current.gridSpacing, 256u);
+        QCOMPARE(other.gridSpacing, 1024u);
+        QVERIFY(!view.SnapLeftEdge());
+        QVERIFY(view.SnapTopEdge());
     }
 
     void droppingAScenarioOpensIt() {
