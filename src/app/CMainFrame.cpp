@@ -169,7 +169,7 @@ void CMainFrame::CreateMenus() {
                     SelectOverlappingPoints, kSeparator, DetectBugs, AutoFixBugs});
 
     QMenu* window = bar->addMenu("&Window");
-    add(window, {WindowNew, WindowCascade, WindowTile});
+    add(window, {WindowNew});
 
     QMenu* help = bar->addMenu("&Help");
     add(help, {AppAbout});
@@ -294,9 +294,7 @@ bool CMainFrame::UpdateCommand(int id, CommandState& state) {
         case FileClose:
         case FileSave:
         case FileSaveAs:
-        case WindowNew:
-        case WindowCascade:
-        case WindowTile: state.enabled = ActiveDocument() != nullptr; return true;
+        case WindowNew: state.enabled = ActiveDocument() != nullptr; return true;
         default: return false;
     }
 }
@@ -337,8 +335,6 @@ bool CMainFrame::OnCommand(int id) {
         case WindowNew:
             if (doc) NewWindow(*doc);
             return true;
-        case WindowCascade: mdi_->cascadeSubWindows(); return true;
-        case WindowTile: mdi_->tileSubWindows(); return true;
         default: return false;
     }
 }

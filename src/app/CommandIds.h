@@ -48,8 +48,6 @@ enum : int {
 
     // Window
     WindowNew = 57648,
-    WindowCascade = 57650,
-    WindowTile = 57651,
 
     // Scenario (document)
     AppendLevels = 32955,

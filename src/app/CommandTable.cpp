@@ -88,8 +88,6 @@ std::vector<CommandInfo> BuildTable() {
         {SetShapesFile, "Set S&hapes File...", "Choose the shapes file the textures come from", "", {}},
 
         {WindowNew, "&New Window", "Open another window on the active scenario", "", {}},
-        {WindowCascade, "&Cascade", "Arrange the windows so that they overlap", "", {}},
-        {WindowTile, "&Tile", "Arrange the windows side by side", "", {}},
 
         {MissionInfo,
          "Mission &Info for this Level...",
