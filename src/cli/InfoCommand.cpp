@@ -87,7 +87,7 @@ int RunInfo(const QStringList& args) {
         if (e.dataOffset < size) {
             const size_t length = e.dataLength < size - e.dataOffset ? e.dataLength : size - e.dataOffset;
             for (const ChunkInfo& c : ListChunks(data + e.dataOffset, length)) {
-                chunks += " " + TagText(c.tag) + ":" + std::to_string(c.length);
+                chunks.append(" ").append(TagText(c.tag)).append(":").append(std::to_string(c.length));
             }
         }
         std::printf("level %zu: index %d name %s mission 0x%04x environment 0x%04x entry points 0x%08" PRIx32
