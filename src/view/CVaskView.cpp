@@ -226,8 +226,8 @@ void CVaskView::CenterView() {
     int32_t cx = 0, cy = 0;
     {
         LevelGuard::Scope guard(level->Guard());
-        if (MapElement* e = FirstSelectedWithPoints(*level)) {
-            e->Centroid(cx, cy);
+        MapElement* e = FirstSelectedWithPoints(*level);
+        if (e && CentroidOf(*e, cx, cy)) {
             cx = MapToLogical(cx);
             cy = MapToLogical(cy);
         }

@@ -21,7 +21,9 @@ uint32_t KindFlag(ElementKind k) {
 
 double Squared(double dx, double dy) { return dx * dx + dy * dy; }
 
-MapRect PointRect(const MapPoint& p) { return {p.x, p.y, p.x + 1, p.y + 1}; }
+MapRect PointRect(const MapPoint& p) {
+    return {p.x, p.y, MapRect::Saturate(int64_t(p.x) + 1), MapRect::Saturate(int64_t(p.y) + 1)};
+}
 
 MapRect PointsBounds(const MapElement& e) {
     MapRect r;
@@ -44,8 +46,8 @@ bool InVertexBox(const MapPolygon& p, int32_t x, int32_t y) {
     for (const MapPoint* v : p.points) {
         MapRect r{std::min(first->x, v->x), std::min(first->y, v->y), std::max(first->x, v->x),
                   std::max(first->y, v->y)};
-        if (r.right == r.left) ++r.right;
-        if (r.bottom == r.top) ++r.bottom;
+        if (r.right == r.left) r.right = MapRect::Saturate(int64_t(r.right) + 1);
+        if (r.bottom == r.top) r.bottom = MapRect::Saturate(int64_t(r.bottom) + 1);
         box = box.United(r);
     }
     return box.Contains(x, y);
@@ -96,9 +98,10 @@ MapRect AnnotationBounds(const Annotation& a) {
         const int chars = int(a.Text().size());
         width = kUnmeasuredCharWidth * (chars ? chars : 18);
     } else {
-        width = 4 * a.textWidth;
+        width = MapRect::Saturate(4 * int64_t(a.textWidth));
     }
-    return {p.x, p.y - kAnnotationHalfHeight, p.x + width, p.y + kAnnotationHalfHeight};
+    return {p.x, MapRect::Saturate(int64_t(p.y) - kAnnotationHalfHeight), MapRect::Saturate(int64_t(p.x) + width),
+            MapRect::Saturate(int64_t(p.y) + kAnnotationHalfHeight)};
 }
 
 template <class List>
@@ -307,6 +310,12 @@ void SwapLocation(MapElement& e) {
     auto& l = static_cast<LocatedElement&>(e);
     std::swap(l.savedLocation[0], l.Location().x);
     std::swap(l.savedLocation[1], l.Location().y);
+}
+
+bool CentroidOf(const MapElement& e, int32_t& x, int32_t& y) {
+    if (e.points.empty() || !AllPointsValid(e)) return false;
+    e.Centroid(x, y);
+    return true;
 }
 
 MapElement* FirstSelectedWithPoints(Level& level) {

@@ -75,6 +75,9 @@ void MoveLocation(MapElement& e, int32_t dx, int32_t dy);
 void SaveLocation(MapElement& e);
 void SwapLocation(MapElement& e);
 
+// The element's centroid; false (and nothing set) when a point is missing.
+bool CentroidOf(const MapElement& e, int32_t& x, int32_t& y);
+
 // The first selected element in the order lines, sides, polygons, objects,
 // annotations, when it has at least one point; points do not count.
 MapElement* FirstSelectedWithPoints(Level& level);

@@ -202,7 +202,7 @@ void MapPainter::DrawLevel(Level& level, uint32_t flags) {
 
 void MapPainter::DrawLabel(int index, const MapElement& e, int32_t shiftUp, const QColor& colour) {
     int32_t cx, cy;
-    e.Centroid(cx, cy);
+    if (!CentroidOf(e, cx, cy)) return;
     DrawMapText(QString::number(index), MapToLogical(cx), MapToLogical(cy - shiftUp), colour);
 }
 

@@ -35,16 +35,20 @@ ViewMapping ViewMapping::Make(int width, int height, double scale, int32_t origi
     return m;
 }
 
+namespace {
+int32_t ToInt(double v) { return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
+}  // namespace
+
 MapRect ViewMapping::LogicalToDevice(const MapRect& r) const {
-    return {int32_t(std::floor(LogicalToDeviceX(r.left))), int32_t(std::floor(LogicalToDeviceY(r.top))),
-            int32_t(std::ceil(LogicalToDeviceX(r.right))), int32_t(std::ceil(LogicalToDeviceY(r.bottom)))};
+    return {ToInt(std::floor(LogicalToDeviceX(r.left))), ToInt(std::floor(LogicalToDeviceY(r.top))),
+            ToInt(std::ceil(LogicalToDeviceX(r.right))), ToInt(std::ceil(LogicalToDeviceY(r.bottom)))};
 }
 
 MapRect ViewMapping::DeviceToLogical(const MapRect& r) const {
     auto fx = [&](int32_t px) { return double(originX) + double(px) * extentX / width; };
     auto fy = [&](int32_t py) { return double(originY) + double(py) * extentY / height; };
-    return {int32_t(std::floor(fx(r.left))), int32_t(std::floor(fy(r.top))), int32_t(std::ceil(fx(r.right))),
-            int32_t(std::ceil(fy(r.bottom)))};
+    return {ToInt(std::floor(fx(r.left))), ToInt(std::floor(fy(r.top))), ToInt(std::ceil(fx(r.right))),
+            ToInt(std::ceil(fy(r.bottom)))};
 }
 
 int32_t SnapCoordinate(int32_t v, uint32_t spacing) {

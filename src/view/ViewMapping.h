@@ -6,6 +6,7 @@
 // unit at every zoom; nothing here touches Qt.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace vask {
@@ -24,7 +25,14 @@ struct MapRect {
     }
     // The union; an empty rectangle adds nothing.
     MapRect United(const MapRect& o) const;
-    MapRect Grown(int32_t dx, int32_t dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    MapRect Grown(int32_t dx, int32_t dy) const {
+        return {Saturate(int64_t(left) - dx), Saturate(int64_t(top) - dy), Saturate(int64_t(right) + dx),
+                Saturate(int64_t(bottom) + dy)};
+    }
+    // Positions are 32-bit in memory; sums stay inside that range.
+    static int32_t Saturate(int64_t v) {
+        return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    }
     bool operator==(const MapRect&) const = default;
 };
 

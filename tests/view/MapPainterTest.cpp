@@ -2,6 +2,8 @@
 // says each element must appear.
 #include <QtTest>
 
+#include <random>
+
 #include "model/EditorSettings.h"
 #include "textures/ShapesFileBuilder.h"
 #include "textures/TextureCache.h"
@@ -339,6 +341,63 @@ private slots:
             painter.PaintView(&t.level, nullptr, ViewPaintState{flags, true});
             p.end();
             QCOMPARE(part.copy(clip), full.copy(clip));
+        }
+    }
+
+    // Levels with broken links and odd values (as a damaged file or a bug
+    // could leave them) paint and answer hit tests without a fault.
+    void damagedLevelsPaintAndHitTest() {
+        std::mt19937 rng(99);
+        auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+        for (int round = 0; round < 30; ++round) {
+            test::TestLevel t;
+            for (int i = 0; i < 6; ++i) t.Square(pick(4000) - 2000, pick(4000) - 2000, 64 + pick(1000), int16_t(pick(20)));
+            for (int i = 0; i < 5; ++i) t.Object(pick(60000) - 30000, pick(60000) - 30000, int16_t(pick(8) - 1), int16_t(pick(80) - 20));
+            t.Note(pick(100) * 1000, -pick(100) * 1000, std::string(size_t(pick(70)), 'x'));
+            Level& l = t.level;
+            for (auto& p : l.points) {
+                if (pick(5) == 0) p->x = int32_t(rng());
+                if (pick(20) == 0) p->y = pick(2) ? INT32_MAX : INT32_MIN;
+                p->layer = pick(12) - 2;
+                p->selected = pick(3) == 0;
+            }
+            for (auto& line : l.lines) {
+                if (pick(6) == 0) line->points.resize(size_t(pick(3)));
+                if (pick(6) == 0) line->points.push_back(nullptr);
+                line->flags = uint16_t(rng());
+                line->selected = pick(4) == 0;
+            }
+            for (auto& side : l.sides) {
+                if (pick(5) == 0) side->line = nullptr;
+                if (pick(5) == 0) side->polygon = nullptr;
+                side->flags = uint16_t(rng());
+                side->type = uint16_t(pick(8));
+                side->selected = pick(4) == 0;
+            }
+            for (auto& poly : l.polygons) {
+                if (pick(5) == 0) poly->points.resize(size_t(pick(3)));
+                if (pick(5) == 0) poly->lines[pick(8)] = nullptr;
+                poly->floorTexture = uint16_t(rng());
+                poly->floorHeight = int16_t(rng());
+                poly->selected = pick(3) == 0;
+            }
+            l.missionInfo.environment = int16_t(pick(10) - 3);
+            l.gridSpacing = uint32_t(pick(3) == 0 ? 0 : pick(20000));
+            const uint32_t flags = uint32_t(rng()) | Display::Points;
+            const ViewMapping m = ViewMapping::Make(200, 150, 16.0 + pick(16000), pick(60000) - 30000, pick(60000) - 30000);
+            const QImage img = RenderMapImage(&l, nullptr, m, ViewPaintState{flags, pick(2) == 0});
+            QCOMPARE(img.size(), QSize(200, 150));
+            QVERIFY(!l.Guard().IsHeld());
+            const HitContext ctx = HitContext::Make(MarkerSize{12, 12}, 1 + pick(128));
+            auto owned = [&](const MapElement* e) {
+                for (int i = 0; i < l.Count(e->kind); ++i)
+                    if (l.ElementAt(e->kind, i) == e) return true;
+                return false;
+            };
+            for (int k = 0; k < 20; ++k) {
+                const MapElement* e = FindElementAt(l, pick(8000) - 4000, pick(8000) - 4000, flags, ctx);
+                if (e) QVERIFY(owned(e));
+            }
         }
     }
 
