@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/CMainFrame.h"
 #include "app/CVaskApp.h"
 #include "model/EditorSettings.h"
+#include "scenario/LevelJson.h"
 #include "scenario/Scenario.h"
 #include "textures/ShapesFileBuilder.h"
 
@@ -57,6 +59,43 @@ QString AppFixture::MakeScenario(const QString& fileName, const QStringList& nam
     sinks.report = &sink;
     if (!scenario.Save(QFile::encodeName(path).toStdString(), CurrentSettings(), sinks, error)) return {};
     return path;
+}
+
+std::vector<std::string> AppFixture::StoredRecords(const Scenario& scenario) {
+    std::vector<std::string> dumps;
+    for (size_t i = 0; i < scenario.levels.size(); ++i) {
+        JsonValue level = LevelToJson(*scenario.levels[i], &scenario.entries[i]);
+        if (JsonValue* entry = level.Find("entry")) entry->Remove("index");
+        if (!CurrentSettings().epnt) {
+            // Without extended points a kept point index table is not written.
+            if (JsonValue* kept = level.Find("keptChunks")) {
+                auto& chunks = kept->Items();
+                chunks.erase(std::remove_if(chunks.begin(), chunks.end(),
+                                            [](const JsonValue& c) {
+                                                const JsonValue* tag = c.Find("tag");
+                                                return tag && tag->AsString() == "iidx";
+                                            }),
+                             chunks.end());
+            }
+            if (JsonValue* points = level.Find("points"))
+                for (JsonValue& point : points->Items())
+                    for (const char* field :
+                         {"flags", "highestAdjacentFloor", "lowestAdjacentCeiling", "supportingPolygon"})
+                        point.Remove(field);
+        }
+        // Where each page's text lies is worked out anew by every save.
+        if (JsonValue* terminals = level.Find("terminals"))
+            for (JsonValue& terminal : terminals->Items()) {
+                terminal.Remove("totalLength");
+                if (JsonValue* pages = terminal.Find("pages"))
+                    for (JsonValue& page : pages->Items()) {
+                        page.Remove("startIndex");
+                        page.Remove("length");
+                    }
+            }
+        dumps.push_back(level.Dump());
+    }
+    return dumps;
 }
 
 QString AppFixture::CorpusDir() {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dialogs/ScriptedPrompts.h"
 #include "dialogs/TestEnvironment.h"
@@ -11,6 +13,7 @@
 namespace vask {
 class CMainFrame;
 class CVaskApp;
+class Scenario;
 }  // namespace vask
 
 namespace vask::test {
@@ -34,6 +37,12 @@ public:
     // lightsources so the levels differ.
     QString MakeScenario(const QString& fileName, const QStringList& names) const;
     QString TempPath(const QString& fileName) const;
+
+    // One JSON dump per level of what a file keeps: plain point records
+    // store no flags or heights and need no point index table, level
+    // numbers are written in order and terminal text positions are laid
+    // out by each save.
+    static std::vector<std::string> StoredRecords(const Scenario& scenario);
 
     // The corpus folder, empty when it is not there.
     static QString CorpusDir();

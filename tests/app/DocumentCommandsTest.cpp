@@ -11,7 +11,6 @@
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/DebugResultsWindow.h"
-#include "scenario/LevelJson.h"
 #include "scenario/Scenario.h"
 
 using namespace vask;
@@ -28,14 +27,6 @@ QList<int> Indexes(const CVaskDoc& doc) {
     QList<int> indexes;
     for (const auto& e : doc.GetScenario().entries) indexes << e.index;
     return indexes;
-}
-
-std::vector<std::string> Records(CVaskDoc& doc) {
-    std::vector<std::string> dumps;
-    const Scenario& s = doc.GetScenario();
-    for (size_t i = 0; i < s.levels.size(); ++i)
-        dumps.push_back(LevelToJson(*s.levels[i], &s.entries[i]).Dump());
-    return dumps;
 }
 
 }  // namespace
@@ -258,13 +249,13 @@ private slots:
         QCOMPARE(Frame().windowTitle(), QString("vask - copy.sce2[*]"));
         QVERIFY(!doc.IsModified());
         QCOMPARE(Frame().RecentFiles().value(0), saved);
-        std::vector<std::string> before = Records(doc);
+        std::vector<std::string> before = test::AppFixture::StoredRecords(doc.GetScenario());
 
         QVERIFY(Frame().CloseDocument(doc));
         CVaskDoc* again = Frame().OpenDocumentFile(saved);
         QVERIFY(again);
         QCOMPARE(Names(*again), (QStringList{"A", "B", "C", "Untitled Level"}));
-        std::vector<std::string> after = Records(*again);
+        std::vector<std::string> after = test::AppFixture::StoredRecords(again->GetScenario());
         QCOMPARE(after.size(), before.size());
         for (size_t i = 0; i < after.size(); ++i) QCOMPARE(after[i], before[i]);
     }

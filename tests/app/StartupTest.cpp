@@ -112,6 +112,36 @@ private slots:
         }
     }
 
+    void corpusScenarioSavedAsAndReopenedKeepsItsRecords() {
+        QString dir = test::AppFixture::CorpusDir();
+        if (dir.isEmpty()) QSKIP("corpus folder ../shared/corpus is not present (VASK_CORPUS_DIR)");
+        QString path = QDir(dir).filePath("m01.sce2");
+        if (!QFile::exists(path)) QSKIP("corpus file m01.sce2 is missing");
+        test::AppFixture fx;
+        QVERIFY(fx.Start({path}));
+        CMainFrame& frame = fx.Frame();
+        // Edit the scenario a little: a new level, the first one gone.
+        frame.RunCommand(cmd::AddNewLevel);
+        frame.ActiveDocument()->SetCurrentLevelIndex(0);
+        fx.prompts.confirmAnswers = {true};
+        frame.RunCommand(cmd::DeleteCurrentLevel);
+        fx.prompts.saveNames = {fx.TempPath("m01 copy.sce2")};
+        frame.RunCommand(cmd::FileSaveAs);
+        CVaskDoc& doc = *frame.ActiveDocument();
+        QVERIFY(!doc.IsModified());
+        QCOMPARE(doc.PathName(), fx.TempPath("m01 copy.sce2"));
+        std::vector<std::string> before = test::AppFixture::StoredRecords(doc.GetScenario());
+
+        QVERIFY(frame.CloseDocument(doc));
+        CVaskDoc* again = frame.OpenDocumentFile(fx.TempPath("m01 copy.sce2"));
+        QVERIFY(again);
+        std::vector<std::string> after = test::AppFixture::StoredRecords(again->GetScenario());
+        QCOMPARE(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            QVERIFY2(after[i] == before[i], qPrintable(QString("level %1 differs after reopening").arg(i)));
+        }
+    }
+
     void oldestFormatIsRefusedWithAMessage() {
         QString dir = test::AppFixture::CorpusDir();
         if (dir.isEmpty()) QSKIP("corpus folder ../shared/corpus is not present (VASK_CORPUS_DIR)");
