@@ -572,6 +572,83 @@ TEST(LevelCodec, SolidLinesBetweenPolygonsStaySolid) {
     }
 }
 
+TEST(LevelCodec, WithRepairsOffLineFlagsAndSidesComeBackAsAuthored) {
+    // Side types that older editors left disagree with the geometry; with
+    // every repair off the flags the author stored must decide passability,
+    // and deciding which lines to hold solid must leave every other line be.
+    ResetDefaults();
+    Level built;
+    LevelBuilder b(built);
+    b.Square(0, 0, 1024, 0, 1024);
+    MapPolygon* high = b.Square(1024, 0, 1024, 512, 1024);
+    b.Square(2048, 0, 1024, 512, 1024);
+    b.Square(1024, 1024, 1024, 512, 1024);
+    auto at = [&](int x, int y) {
+        for (auto& p : built.points)
+            if (p->x == x && p->y == y) return p.get();
+        ADD_FAILURE() << "no point at " << x << "," << y;
+        return built.points[0].get();
+    };
+    auto line = [&](int x0, int y0, int x1, int y1) {
+        MapLine* l = b.LineBetween(at(x0, y0), at(x1, y1));
+        EXPECT_NE(l, nullptr);
+        return l;
+    };
+    // A full side on the face of `own`, where the geometry needs none.
+    auto staleFullSide = [&](MapLine* l, MapPolygon* own) {
+        auto side = NewFromDefault<MapSide>();
+        side->type = SideFull;
+        side->line = l;
+        side->polygon = own;
+        side->points = l->points;
+        MapSide* s = built.Add(std::move(side));
+        (l->cwPolygon == own ? l->cwSide : l->ccwSide) = s;
+        for (int k = 0; k < kMaxPolygonVertices; ++k)
+            if (own->lines[k] == l) own->sides[k] = s;
+    };
+
+    MapLine* step = line(1024, 0, 1024, 1024);
+    ASSERT_NE(high == step->cwPolygon ? step->ccwSide : step->cwSide, nullptr)
+        << "the low room sees a low wall";
+    staleFullSide(step, high);
+    step->flags = LineFlags::Transparent | LineFlags::Elevation;
+    MapLine* flush = line(2048, 0, 2048, 1024);
+    staleFullSide(flush, high);
+    flush->flags = LineFlags::Transparent | LineFlags::Elevation;
+    MapLine* wall = line(1024, 1024, 2048, 1024);
+    wall->flags = LineFlags::Solid;  // an impassable line between flush rooms
+    MapLine* outer = line(0, 0, 0, 1024);
+    ASSERT_NE(outer->cwSide ? outer->cwSide : outer->ccwSide, nullptr);
+    (outer->cwSide ? outer->cwSide : outer->ccwSide)->type = SideHigh;  // still a wall: no room behind it
+    // Taken before the save, which rewrites what it derives in place.
+    std::vector<uint16_t> authoredFlags, authoredTypes;
+    for (const auto& l : built.lines) authoredFlags.push_back(l->flags);
+    for (const auto& s : built.sides) authoredTypes.push_back(s->type);
+
+    auto bytes = Encode(built);
+    Level loaded;
+    Decode(bytes, loaded);
+    ASSERT_EQ(loaded.lines.size(), built.lines.size());
+    ASSERT_EQ(loaded.sides.size(), built.sides.size());
+    ASSERT_EQ(loaded.polygons.size(), built.polygons.size());
+    for (size_t i = 0; i < built.lines.size(); ++i) {
+        const MapLine& want = *built.lines[i];
+        const MapLine& got = *loaded.lines[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.flags, authoredFlags[i]);
+        EXPECT_EQ(got.forceSolid, &want == wall ? 1 : 0);
+        EXPECT_EQ(loaded.IndexOf(got.cwSide), built.IndexOf(want.cwSide));
+        EXPECT_EQ(loaded.IndexOf(got.ccwSide), built.IndexOf(want.ccwSide));
+    }
+    for (size_t i = 0; i < built.sides.size(); ++i) EXPECT_EQ(loaded.sides[i]->type, authoredTypes[i]) << i;
+    for (size_t i = 0; i < built.polygons.size(); ++i)
+        for (int k = 0; k < kMaxPolygonVertices; ++k)
+            EXPECT_EQ(loaded.IndexOf(loaded.polygons[i]->sides[k]),
+                      built.IndexOf(built.polygons[i]->sides[k]))
+                << i << " slot " << k;
+    EXPECT_EQ(Encode(loaded), bytes) << "load and save is a fixed point";
+}
+
 TEST(LevelCodec, BrokenIndexesLeaveLinksAbsent) {
     ResetDefaults();
     MapPolygon tooMany, tooFew, badVertex, fine;
