@@ -3,15 +3,14 @@
 // as plain lines (the counter "ratio" is repaint time / line time).
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <vector>
-
-#include <QDir>
-#include <QString>
 
 #include "model/DefaultRecords.h"
 #include "model/EditorSettings.h"
@@ -47,7 +46,8 @@ double StrokePlainLinesMs(const Level& level, const ViewMapping& m, int rounds) 
         p.setPen(QPen(Qt::black, 0));
         p.drawLines(lines);
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+           rounds;
 }
 
 // Repaints the whole window: fitted to the level, or at `zoom` around its centre.
@@ -97,8 +97,8 @@ const CorpusLevel& LargestCorpusLevel() {
             auto scenario = std::make_unique<Scenario>();
             NullSink sink;
             std::string error;
-            if (!scenario->Load(dir.filePath(f).toStdString(), CurrentSettings(), ScenarioSinks{nullptr, &sink, &sink, nullptr},
-                                error))
+            if (!scenario->Load(dir.filePath(f).toStdString(), CurrentSettings(),
+                                ScenarioSinks{nullptr, &sink, &sink, nullptr}, error))
                 continue;
             Level* pick = nullptr;
             for (auto& l : scenario->levels)

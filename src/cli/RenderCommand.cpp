@@ -91,21 +91,23 @@ int RunRender(const QStringList& args) {
                                              .arg(levelIndex)
                                              .toStdString());
     if (!shapes.isEmpty() && !vask::TextureCache::Instance().LoadFile(shapes))
-        std::fprintf(stderr, "vask-cli render: %s: %s\n", qPrintable(shapes),
-                     QString(vask::TextureCache::kUnusableMessage).replace('\n', ' ').toLocal8Bit().constData());
+        std::fprintf(
+            stderr, "vask-cli render: %s: %s\n", qPrintable(shapes),
+            QString(vask::TextureCache::kUnusableMessage).replace('\n', ' ').toLocal8Bit().constData());
 
     vask::Level& level = *scenario.levels[size_t(levelIndex)];
     double scale = level.viewScale;
     int32_t ox = level.viewOriginX, oy = level.viewOriginY;
     if (!keepView) vask::FitMapRect(vask::LevelBounds(level), width, height, 0.04, scale, ox, oy);
     uint32_t flags = vask::Display::Initial;
-    const uint32_t shades = vask::Display::ShadePlatforms | vask::Display::ShadeZoneBorders | vask::Display::ShadeSpecial;
+    const uint32_t shades =
+        vask::Display::ShadePlatforms | vask::Display::ShadeZoneBorders | vask::Display::ShadeSpecial;
     if (shading == "textures") flags = (flags & ~shades) | vask::Display::ShadeFloorTextures;
     if (shading == "heights") flags = (flags & ~shades) | vask::Display::ShadeHeights;
     if (lines) flags |= vask::Display::Lines;
-    const QImage image =
-        vask::RenderMapImage(&level, &scenario.entries[size_t(levelIndex)],
-                             vask::ViewMapping::Make(width, height, scale, ox, oy), vask::ViewPaintState{flags, true});
+    const QImage image = vask::RenderMapImage(&level, &scenario.entries[size_t(levelIndex)],
+                                              vask::ViewMapping::Make(width, height, scale, ox, oy),
+                                              vask::ViewPaintState{flags, true});
     if (!image.save(out, "PNG")) return vask::cli::Fail("render", "cannot write " + out.toStdString());
     return 0;
 }

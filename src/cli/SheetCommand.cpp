@@ -40,8 +40,9 @@ int RunSheet(const QStringList& args) {
     }
     vask::TextureCache& cache = vask::TextureCache::Instance();
     if (!cache.LoadFile(shapes))
-        std::fprintf(stderr, "vask-cli sheet: %s: %s\n", qPrintable(shapes),
-                     QString(vask::TextureCache::kUnusableMessage).replace('\n', ' ').toLocal8Bit().constData());
+        std::fprintf(
+            stderr, "vask-cli sheet: %s: %s\n", qPrintable(shapes),
+            QString(vask::TextureCache::kUnusableMessage).replace('\n', ' ').toLocal8Bit().constData());
     if (!cache.Sheet().save(out, "PNG")) {
         std::fprintf(stderr, "vask-cli sheet: cannot write '%s'\n", qPrintable(out));
         return 2;

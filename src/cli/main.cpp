@@ -2,9 +2,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
-#include <memory>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "Version.h"
@@ -34,7 +34,8 @@ void PrintUsage(FILE* out) {
     std::fprintf(out, "Inspect, check and convert scenario files (.sce2) of vask.\n\n");
     std::fprintf(out, "Options:\n  -h, --help     Show this help (COMMAND --help for a command).\n");
     std::fprintf(out, "  -v, --version  Show the version.\n\nCommands:\n");
-    for (const auto& [name, cmd] : vask::cli::Registry()) std::fprintf(out, "  %-10s %s\n", name.c_str(), cmd.summary);
+    for (const auto& [name, cmd] : vask::cli::Registry())
+        std::fprintf(out, "  %-10s %s\n", name.c_str(), cmd.summary);
 }
 
 }  // namespace

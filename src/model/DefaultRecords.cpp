@@ -84,10 +84,16 @@ DefaultRecords& Defaults() {
     return records;
 }
 
-void ResetDefaults() { Defaults() = DefaultRecords(); }
+void ResetDefaults() {
+    Defaults() = DefaultRecords();
+}
 
-int32_t CurrentLayer() { return g_currentLayer; }
-void SetCurrentLayer(int32_t layer) { g_currentLayer = layer; }
+int32_t CurrentLayer() {
+    return g_currentLayer;
+}
+void SetCurrentLayer(int32_t layer) {
+    g_currentLayer = layer;
+}
 
 template <>
 std::unique_ptr<MapPolygon> NewFromDefault<MapPolygon>() {
@@ -190,17 +196,41 @@ void CopyPlatformSubset(const Platform& f, Platform& t) {
 
 }  // namespace
 
-void SetDefaultFields(const MapPolygon& from) { CopyPolygonSubset(from, Defaults().polygon); }
-void GetDefaultFields(MapPolygon& into) { CopyPolygonSubset(Defaults().polygon, into); }
-void SetDefaultFields(const MapSide& from) { CopySideSubset(from, Defaults().side, true); }
-void GetDefaultFields(MapSide& into) { CopySideSubset(Defaults().side, into, false); }
-void SetDefaultFields(const MapObject& from) { CopyObjectSubset(from, Defaults().object); }
-void GetDefaultFields(MapObject& into) { CopyObjectSubset(Defaults().object, into); }
-void SetDefaultFields(const Platform& from) { CopyPlatformSubset(from, Defaults().platform); }
-void GetDefaultFields(Platform& into) { CopyPlatformSubset(Defaults().platform, into); }
-void SetDefaultFields(const LightSource& from) { Defaults().lightsource = from; }
-void GetDefaultFields(LightSource& into) { into = Defaults().lightsource; }
-void SetDefaultFields(const Medium& from) { Defaults().media = from; }
-void GetDefaultFields(Medium& into) { into = Defaults().media; }
+void SetDefaultFields(const MapPolygon& from) {
+    CopyPolygonSubset(from, Defaults().polygon);
+}
+void GetDefaultFields(MapPolygon& into) {
+    CopyPolygonSubset(Defaults().polygon, into);
+}
+void SetDefaultFields(const MapSide& from) {
+    CopySideSubset(from, Defaults().side, true);
+}
+void GetDefaultFields(MapSide& into) {
+    CopySideSubset(Defaults().side, into, false);
+}
+void SetDefaultFields(const MapObject& from) {
+    CopyObjectSubset(from, Defaults().object);
+}
+void GetDefaultFields(MapObject& into) {
+    CopyObjectSubset(Defaults().object, into);
+}
+void SetDefaultFields(const Platform& from) {
+    CopyPlatformSubset(from, Defaults().platform);
+}
+void GetDefaultFields(Platform& into) {
+    CopyPlatformSubset(Defaults().platform, into);
+}
+void SetDefaultFields(const LightSource& from) {
+    Defaults().lightsource = from;
+}
+void GetDefaultFields(LightSource& into) {
+    into = Defaults().lightsource;
+}
+void SetDefaultFields(const Medium& from) {
+    Defaults().media = from;
+}
+void GetDefaultFields(Medium& into) {
+    into = Defaults().media;
+}
 
 }  // namespace vask

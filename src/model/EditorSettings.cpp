@@ -3,8 +3,8 @@
 namespace vask {
 
 const char* const EditorSettings::kNames[10] = {
-    "fixload", "fixsave", "fixsecondary", "fixsideflags", "fixsounds",
-    "preserve", "epnt", "doublesense", "dragsens", "bmscale",
+    "fixload",  "fixsave", "fixsecondary", "fixsideflags", "fixsounds",
+    "preserve", "epnt",    "doublesense",  "dragsens",     "bmscale",
 };
 
 int32_t* EditorSettings::Value(std::string_view name) {

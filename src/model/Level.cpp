@@ -28,8 +28,7 @@ MapElement* At(const List& list, int index) {
 
 }  // namespace
 
-Level::Level()
-    : missionInfo(Defaults().missionInfo) {
+Level::Level() : missionInfo(Defaults().missionInfo) {
     itemPlacement.fill(Defaults().itemPlacement);
     mapsRecord.tag = MakeTag("MAPS");
     mapsRecord.bytes = {0x00, 0x2B, 0x00, 0x0E, 0x02, 0x5E, 0x02, 0x98, 0x00, 0x05, 0x7D, 0x00, 0x7D, 0x00};
@@ -94,11 +93,21 @@ int Level::Count(ElementKind kind) const {
     }
 }
 
-int Level::IndexOfPoint(const MapPoint* point) const { return PositionIn(points, point); }
-int Level::IndexOf(const MapLine* line) const { return PositionIn(lines, line); }
-int Level::IndexOf(const MapSide* side) const { return PositionIn(sides, side); }
-int Level::IndexOf(const MapPolygon* polygon) const { return PositionIn(polygons, polygon); }
-int Level::IndexOf(const Platform* platform) const { return PositionIn(platforms, platform); }
+int Level::IndexOfPoint(const MapPoint* point) const {
+    return PositionIn(points, point);
+}
+int Level::IndexOf(const MapLine* line) const {
+    return PositionIn(lines, line);
+}
+int Level::IndexOf(const MapSide* side) const {
+    return PositionIn(sides, side);
+}
+int Level::IndexOf(const MapPolygon* polygon) const {
+    return PositionIn(polygons, polygon);
+}
+int Level::IndexOf(const Platform* platform) const {
+    return PositionIn(platforms, platform);
+}
 
 int Level::CountOccurrences(int entry) const {
     int16_t type = entry < kFirstMonsterPlacement ? ObjectItem : ObjectMonster;

@@ -20,7 +20,7 @@ public:
     MapPoint& Location() { return *location_; }
     const MapPoint& Location() const { return *location_; }
 
-    MapPolygon* polygon = nullptr;     // polygon that contains the element
+    MapPolygon* polygon = nullptr;      // polygon that contains the element
     int32_t savedLocation[2] = {0, 0};  // taken and swapped back by move/undo
 
 private:

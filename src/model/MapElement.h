@@ -22,8 +22,8 @@ public:
     MapElement& operator=(const MapElement&) = default;
     virtual ~MapElement() = default;
 
-    int32_t layer;          // 0 none, 1..8; kept only in the side file
-    int32_t selected = 0;   // non-zero while selected
+    int32_t layer;         // 0 none, 1..8; kept only in the side file
+    int32_t selected = 0;  // non-zero while selected
     int32_t savedSelection = 0;
     ElementKind kind;
     // A point lists itself, a line its endpoints, a side its line's endpoints,

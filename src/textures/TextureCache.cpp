@@ -21,8 +21,9 @@ TextureCache::TextureCache() {
         dialog.setDefaultSuffix("shp2");
         dialog.setNameFilters({"Shapes Files (*.shp2)", "All Files (*.*)"});
         dialog.selectFile("shapes.shp2");
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                        : QString();
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
     };
     showMessage = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, "vask", text); };
     Rebuild();

@@ -7,9 +7,9 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QRgb>
 #include <QString>
 #include <QVector>
-#include <QRgb>
 #include <array>
 #include <functional>
 

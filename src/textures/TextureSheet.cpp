@@ -5,7 +5,9 @@
 
 namespace vask {
 
-TextureSheet::TextureSheet() : pixels_(size_t(kWidth) * kHeight) { FillPlaceholder(); }
+TextureSheet::TextureSheet() : pixels_(size_t(kWidth) * kHeight) {
+    FillPlaceholder();
+}
 
 namespace {
 

@@ -19,9 +19,9 @@ public:
     static constexpr int kColumns = 6;
     static constexpr int kTexturesPerSet = 30;
     static constexpr int kSets = 4;
-    static constexpr int kWidth = kColumns * kCell;                                  // 768
-    static constexpr int kHeight = kSets * (kTexturesPerSet / kColumns) * kCell;     // 2560
-    static constexpr int kPatternCount = kSets * kTexturesPerSet;                     // 120
+    static constexpr int kWidth = kColumns * kCell;                               // 768
+    static constexpr int kHeight = kSets * (kTexturesPerSet / kColumns) * kCell;  // 2560
+    static constexpr int kPatternCount = kSets * kTexturesPerSet;                 // 120
     // The shapes collection of each band, in band order.
     static constexpr int kCollections[kSets] = {17, 18, 19, 21};
     static constexpr int kPaletteCollection = 17;

@@ -29,8 +29,10 @@ constexpr qint64 kContextMenuPause = 150;
 // zone borders along.
 uint32_t ApplyShadingRules(uint32_t flags, uint32_t turnedOn) {
     using namespace Display;
-    if (turnedOn & ShadeFloorTextures) flags &= ~(ShadeHeights | ShadePlatforms | ShadeZoneBorders | ShadeSpecial);
-    if (turnedOn & ShadeHeights) flags &= ~(ShadeFloorTextures | ShadePlatforms | ShadeZoneBorders | ShadeSpecial);
+    if (turnedOn & ShadeFloorTextures)
+        flags &= ~(ShadeHeights | ShadePlatforms | ShadeZoneBorders | ShadeSpecial);
+    if (turnedOn & ShadeHeights)
+        flags &= ~(ShadeFloorTextures | ShadePlatforms | ShadeZoneBorders | ShadeSpecial);
     if (turnedOn & (ShadePlatforms | ShadeZoneBorders)) flags &= ~(ShadeHeights | ShadeFloorTextures);
     if (turnedOn & ShadeSpecial) {
         flags &= ~(ShadeHeights | ShadeFloorTextures);
@@ -62,10 +64,14 @@ struct ToolCommand {
     int mode;
 };
 const ToolCommand kToolCommands[] = {
-    {ViewCommand::SelectionTool, ToolMode::Selection}, {ViewCommand::PolygonTool, ToolMode::Polygon},
-    {ViewCommand::ObjectTool, ToolMode::Object},       {ViewCommand::PointTool, ToolMode::Point},
-    {ViewCommand::PanTool, ToolMode::Pan},             {ViewCommand::RotateTool, ToolMode::Rotate},
-    {ViewCommand::BendTool, ToolMode::Bend},           {ViewCommand::StairsTool, ToolMode::Stairs},
+    {ViewCommand::SelectionTool, ToolMode::Selection},
+    {ViewCommand::PolygonTool, ToolMode::Polygon},
+    {ViewCommand::ObjectTool, ToolMode::Object},
+    {ViewCommand::PointTool, ToolMode::Point},
+    {ViewCommand::PanTool, ToolMode::Pan},
+    {ViewCommand::RotateTool, ToolMode::Rotate},
+    {ViewCommand::BendTool, ToolMode::Bend},
+    {ViewCommand::StairsTool, ToolMode::Stairs},
     {ViewCommand::EllipseTool, ToolMode::Ellipse},
 };
 
@@ -98,8 +104,9 @@ MapElement* SingleSelected(Level& level) {
 
 // Layer keys: digits with Shift, also as the symbols a US keyboard gives.
 int ShiftedDigit(int key) {
-    static const int symbols[8] = {Qt::Key_Exclam,      Qt::Key_At,        Qt::Key_NumberSign, Qt::Key_Dollar,
-                                   Qt::Key_Percent,     Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk};
+    static const int symbols[8] = {Qt::Key_Exclam,    Qt::Key_At,      Qt::Key_NumberSign,
+                                   Qt::Key_Dollar,    Qt::Key_Percent, Qt::Key_AsciiCircum,
+                                   Qt::Key_Ampersand, Qt::Key_Asterisk};
     for (int i = 0; i < 8; ++i)
         if (key == symbols[i]) return i + 1;
     if (key >= Qt::Key_1 && key <= Qt::Key_8) return key - Qt::Key_0;
@@ -188,7 +195,9 @@ void CVaskView::Snap(int32_t& x, int32_t& y) const {
     y = SnapCoordinate(y, level->gridSpacing);
 }
 
-HitContext CVaskView::Context() const { return HitContext::Make(marker_, CurrentSettings().bmscale); }
+HitContext CVaskView::Context() const {
+    return HitContext::Make(marker_, CurrentSettings().bmscale);
+}
 
 MapElement* CVaskView::FindElementAt(int32_t x, int32_t y) {
     Level* level = CurrentLevel();
@@ -591,7 +600,8 @@ bool CVaskView::AutoScroll(QPoint pixel) {
     const int stepX = pixel.x() < 0 ? -(w / 16) : pixel.x() >= w ? w / 16 : 0;
     const int stepY = pixel.y() < 0 ? -(h / 16) : pixel.y() >= h ? h / 16 : 0;
     // The cursor goes back onto the nearest edge pixel.
-    const QPoint edge(std::clamp(pixel.x(), 0, std::max(w - 1, 0)), std::clamp(pixel.y(), 0, std::max(h - 1, 0)));
+    const QPoint edge(std::clamp(pixel.x(), 0, std::max(w - 1, 0)),
+                      std::clamp(pixel.y(), 0, std::max(h - 1, 0)));
     QCursor::setPos(mapToGlobal(edge));
     if (mode_ != ToolMode::Pan) {
         const ViewMapping m = Mapping();
@@ -725,7 +735,7 @@ void CVaskView::ShowContextMenu(QPoint globalPos) {
         a->setEnabled(canForward && forwardCommand && canForward(id));
         connect(a, &QAction::triggered, this, [this, id] { forwardCommand(id); });
     };
-    auto layers = [&](QMenu* into, const int (&ids)[9]) {
+    auto layers = [&](QMenu* into, const int(&ids)[9]) {
         for (int n = 0; n <= 8; ++n) {
             QAction* a = into->addAction(n == 0 ? QString("None") : QString::number(n));
             const int id = ids[n];

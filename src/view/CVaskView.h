@@ -22,7 +22,8 @@
 namespace vask {
 
 inline constexpr const char* kNoMapsMessage =
-    "There are no maps in the current scenario.\nUse 'Add New Level' in the Scenario menu to create a new level";
+    "There are no maps in the current scenario.\nUse 'Add New Level' in the Scenario menu to create a new "
+    "level";
 
 class CVaskView : public QWidget {
 public:

@@ -19,7 +19,9 @@ uint32_t KindFlag(ElementKind k) {
     }
 }
 
-double Squared(double dx, double dy) { return dx * dx + dy * dy; }
+double Squared(double dx, double dy) {
+    return dx * dx + dy * dy;
+}
 
 MapRect PointRect(const MapPoint& p) {
     return {p.x, p.y, MapRect::Saturate(int64_t(p.x) + 1), MapRect::Saturate(int64_t(p.y) + 1)};
@@ -32,7 +34,9 @@ MapRect PointsBounds(const MapElement& e) {
     return r;
 }
 
-bool HasTwoPoints(const MapElement& e) { return e.points.size() == 2 && e.points[0] && e.points[1]; }
+bool HasTwoPoints(const MapElement& e) {
+    return e.points.size() == 2 && e.points[0] && e.points[1];
+}
 
 double LineLengthSquared(const MapPoint& a, const MapPoint& b) {
     return Squared(double(b.x) - a.x, double(b.y) - a.y);
@@ -100,8 +104,8 @@ MapRect AnnotationBounds(const Annotation& a) {
     } else {
         width = MapRect::Saturate(4 * int64_t(a.textWidth));
     }
-    return {p.x, MapRect::Saturate(int64_t(p.y) - kAnnotationHalfHeight), MapRect::Saturate(int64_t(p.x) + width),
-            MapRect::Saturate(int64_t(p.y) + kAnnotationHalfHeight)};
+    return {p.x, MapRect::Saturate(int64_t(p.y) - kAnnotationHalfHeight),
+            MapRect::Saturate(int64_t(p.x) + width), MapRect::Saturate(int64_t(p.y) + kAnnotationHalfHeight)};
 }
 
 template <class List>
@@ -185,7 +189,8 @@ bool HitTest(const MapElement& e, int32_t x, int32_t y, const HitContext& ctx) {
             if (p.points.size() < 3 || !AllPointsValid(p)) return false;
             return InVertexBox(p, x, y) && InsidePolygonArea(p, x, y);
         }
-        case ElementKind::Annotation: return AnnotationBounds(static_cast<const Annotation&>(e)).Contains(x, y);
+        case ElementKind::Annotation:
+            return AnnotationBounds(static_cast<const Annotation&>(e)).Contains(x, y);
         default: return false;
     }
 }

@@ -28,7 +28,9 @@ inline constexpr uint32_t ShadeSpecial = 0x8000;
 inline constexpr uint32_t AllLayers = 0xFF0000;
 inline constexpr uint32_t Initial = 0xFFE1D0;
 // Layer n (1..8) is visible while this bit is set.
-inline constexpr uint32_t LayerBit(int n) { return n >= 1 && n <= 8 ? 0x8000u << n : 0u; }
+inline constexpr uint32_t LayerBit(int n) {
+    return n >= 1 && n <= 8 ? 0x8000u << n : 0u;
+}
 }  // namespace Display
 
 // What hit tests depend on besides the element: the view's MarkerSize

@@ -71,8 +71,8 @@ QImage SoundIcon(bool selected) {
     if (selected) SelectedFrame(p);
     p.setPen(QPen(QColor(0, 0, 140), 1.5));
     p.setBrush(QColor(60, 90, 220));
-    p.drawPolygon(QPolygonF({QPointF(5, 12), QPointF(10, 12), QPointF(16, 6), QPointF(16, 26), QPointF(10, 20),
-                             QPointF(5, 20)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(5, 12), QPointF(10, 12), QPointF(16, 6), QPointF(16, 26), QPointF(10, 20), QPointF(5, 20)}));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0, 0, 140), 2));
     p.drawArc(QRectF(13, 10, 8, 12), -60 * 16, 120 * 16);
@@ -169,7 +169,9 @@ MapIcons::MapIcons() {
         }
 }
 
-const QImage& MapIcons::Object(IconKind kind, bool selected) const { return icons_[int(kind)][selected ? 1 : 0]; }
+const QImage& MapIcons::Object(IconKind kind, bool selected) const {
+    return icons_[int(kind)][selected ? 1 : 0];
+}
 
 const QImage& MapIcons::Shrunk(const QImage& image, QRect source, int size) const {
     const auto key = std::make_tuple(&image, source.x(), source.y(), size);

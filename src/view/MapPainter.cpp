@@ -47,8 +47,8 @@ bool Fills(const MapPolygon& poly, uint32_t flags) {
     if (poly.points.size() <= 2) return false;
     return (poly.type == PolygonZoneBorder && (flags & Display::ShadeZoneBorders)) ||
            (poly.type == PolygonPlatform && (flags & Display::ShadePlatforms)) ||
-           (poly.type != PolygonNormal && (flags & Display::ShadeSpecial)) || (flags & Display::ShadeHeights) ||
-           (flags & Display::ShadeFloorTextures);
+           (poly.type != PolygonNormal && (flags & Display::ShadeSpecial)) ||
+           (flags & Display::ShadeHeights) || (flags & Display::ShadeFloorTextures);
 }
 
 }  // namespace
@@ -98,11 +98,14 @@ MapPainter::MapPainter(QPainter& painter, const ViewMapping& mapping, const QRec
     deviceFont_ = LogicalMapFont();
     const double sx = m_.ScaleX(), sy = m_.ScaleY();
     deviceFont_.setPixelSize(std::max(1, int(std::lround(kFontHeight * sy))));
-    if (sx != sy) deviceFont_.setStretch(std::clamp(int(std::lround(deviceFont_.stretch() * sx / sy)), 1, 4000));
+    if (sx != sy)
+        deviceFont_.setStretch(std::clamp(int(std::lround(deviceFont_.stretch() * sx / sy)), 1, 4000));
     ascent_ = QFontMetrics(deviceFont_).ascent();
 }
 
-HitContext MapPainter::Context() const { return HitContext::Make(marker_, CurrentSettings().bmscale); }
+HitContext MapPainter::Context() const {
+    return HitContext::Make(marker_, CurrentSettings().bmscale);
+}
 
 QPointF MapPainter::LogicalToDevice(int32_t lx, int32_t ly) const {
     return QPointF(m_.LogicalToDeviceX(lx), m_.LogicalToDeviceY(ly));
@@ -217,7 +220,9 @@ void MapPainter::DrawLines(Level& level, uint32_t flags, bool labels) {
         r.right += marker_.x;
         r.bottom += marker_.y;
         if (!InClip(r)) continue;
-        QVector<QLineF>& out = line.IsSelected() ? selected : (line.flags & LineFlags::Transparent) ? dotted : plain;
+        QVector<QLineF>& out = line.IsSelected()                       ? selected
+                               : (line.flags & LineFlags::Transparent) ? dotted
+                                                                       : plain;
         for (size_t k = 0; k + 1 < line.points.size(); ++k)
             if (line.points[k] && line.points[k + 1])
                 out.append(QLineF(ToDevice(line.points[k]->x, line.points[k]->y),
@@ -250,10 +255,10 @@ void MapPainter::DrawSides(Level& level, uint32_t flags, bool labels) {
         r.right += marker_.x;
         r.bottom += marker_.y;
         if (!InClip(r)) continue;
-        QVector<QLineF>& out = side.IsSelected()        ? selected
-                               : side.IsControlPanel()  ? panel
+        QVector<QLineF>& out = side.IsSelected()       ? selected
+                               : side.IsControlPanel() ? panel
                                : side.type == SideFull ? full
-                                                        : dotted;
+                                                       : dotted;
         for (size_t k = 0; k + 1 < line.points.size(); ++k)
             if (line.points[k] && line.points[k + 1])
                 out.append(QLineF(ToDevice(line.points[k]->x, line.points[k]->y),
@@ -313,19 +318,20 @@ void MapPainter::DrawPolygons(Level& level, uint32_t flags, bool labels) {
                 brush = &defaultBrush;
                 const uint16_t tex = poly.floorTexture;
                 if (tex != NO_TEXTURE && !(tex & 0x0800))
-                    if (const QBrush* pattern = textures.PatternBrush(level.missionInfo.environment, tex & 0x1F))
+                    if (const QBrush* pattern =
+                            textures.PatternBrush(level.missionInfo.environment, tex & 0x1F))
                         brush = pattern;
             } else {
-                brush = poly.type == PolygonPlatform      ? &platformBrush
+                brush = poly.type == PolygonPlatform     ? &platformBrush
                         : poly.type == PolygonZoneBorder ? &zoneBrush
-                                                          : &specialBrush;
+                                                         : &specialBrush;
             }
             p_.setBrush(*brush);
             p_.drawPolygon(vertices.constData(), int(vertices.size()));
         }
 
         const bool convex = PassesConvexityTest(poly);
-        QVector<QLineF>* outline = !convex            ? (poly.IsSelected() ? &badSelected : &bad)
+        QVector<QLineF>* outline = !convex             ? (poly.IsSelected() ? &badSelected : &bad)
                                    : poly.IsSelected() ? &selected
                                                        : nullptr;
         const int n = int(vertices.size());
@@ -335,7 +341,8 @@ void MapPainter::DrawPolygons(Level& level, uint32_t flags, bool labels) {
             if (!out) {
                 const MapLine* line = k < kMaxPolygonVertices ? poly.lines[k] : nullptr;
                 out = (!line || (line->flags & LineFlags::Transparent)) ? &edgeDot : &plain;
-                if (out == &plain && line->cwPolygon && line->ccwPolygon && !stroked.insert(line).second) continue;
+                if (out == &plain && line->cwPolygon && line->ccwPolygon && !stroked.insert(line).second)
+                    continue;
             }
             out->append(QLineF(vertices[k], vertices[(k + 1) % n]));
         }
@@ -383,7 +390,8 @@ void MapPainter::DrawObjects(Level& level, uint32_t flags) {
         const int size = int(std::lround(target.width()));
         if (size < 1) continue;
         if (size < MapIcons::kIconSize)
-            p_.drawImage(QPoint(int(std::lround(tl.x())), int(std::lround(tl.y()))), icons.Shrunk(*image, source, size));
+            p_.drawImage(QPoint(int(std::lround(tl.x())), int(std::lround(tl.y()))),
+                         icons.Shrunk(*image, source, size));
         else
             p_.drawImage(target, *image, source);
     }
@@ -395,7 +403,8 @@ void MapPainter::DrawAnnotations(Level& level, uint32_t flags, const QColor& tex
     for (const auto& a : level.annotations) {
         if (!IsVisible(*a, flags)) continue;
         std::string text = a->Text();
-        const QString shown = text.empty() ? QString("<Empty Annotation>") : QString::fromLatin1(text.c_str());
+        const QString shown =
+            text.empty() ? QString("<Empty Annotation>") : QString::fromLatin1(text.c_str());
         // Measured before the culling test, so the box the tools use follows the text.
         const QSize size = MeasureMapText(shown);
         a->textWidth = size.width();

@@ -8,7 +8,8 @@ namespace vask {
 MapRect MapRect::United(const MapRect& o) const {
     if (o.IsEmpty()) return *this;
     if (IsEmpty()) return o;
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
 }
 
 MapRect MapToLogical(const MapRect& r) {
@@ -36,7 +37,9 @@ ViewMapping ViewMapping::Make(int width, int height, double scale, int32_t origi
 }
 
 namespace {
-int32_t ToInt(double v) { return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
+int32_t ToInt(double v) {
+    return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
 }  // namespace
 
 MapRect ViewMapping::LogicalToDevice(const MapRect& r) const {
@@ -102,9 +105,13 @@ void FitMapRect(const MapRect& map, int width, int height, double margin, double
     originY = ClampOrigin(cy / 4 - m.extentY / 2, kPanLimit);
 }
 
-int32_t ClampOrigin(int64_t v, int32_t limit) { return int32_t(std::clamp<int64_t>(v, -limit, limit)); }
+int32_t ClampOrigin(int64_t v, int32_t limit) {
+    return int32_t(std::clamp<int64_t>(v, -limit, limit));
+}
 
-int HimetricToPixels(int himetric, int dpi) { return himetric * dpi / 2540; }
+int HimetricToPixels(int himetric, int dpi) {
+    return himetric * dpi / 2540;
+}
 
 MarkerSize ComputeMarkerSize(const ViewMapping& m, int dpiX, int dpiY) {
     return {m.PixelsToLogicalX(HimetricToPixels(80, dpiX)), m.PixelsToLogicalY(HimetricToPixels(80, dpiY))};

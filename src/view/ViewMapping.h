@@ -37,8 +37,12 @@ struct MapRect {
 };
 
 // MapToLogical: a quarter, dividing toward zero.
-inline int32_t MapToLogical(int32_t v) { return v / 4; }
-inline int32_t LogicalToMap(int32_t v) { return v * 4; }
+inline int32_t MapToLogical(int32_t v) {
+    return v / 4;
+}
+inline int32_t LogicalToMap(int32_t v) {
+    return v * 4;
+}
 MapRect MapToLogical(const MapRect& r);
 
 // Scales the view can show: zoom stops before reaching these.

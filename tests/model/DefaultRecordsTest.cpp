@@ -1,6 +1,6 @@
-#include "model/DefaultRecords.h"
-
 #include <gtest/gtest.h>
+
+#include "model/DefaultRecords.h"
 
 using namespace vask;
 

@@ -1,6 +1,6 @@
-#include "model/EditorSettings.h"
-
 #include <gtest/gtest.h>
+
+#include "model/EditorSettings.h"
 
 using vask::EditorSettings;
 
@@ -9,8 +9,9 @@ TEST(EditorSettings, DefaultsAndNamedAccess) {
     struct Case {
         const char* name;
         int32_t value;
-    } cases[] = {{"bmscale", 32}, {"dragsens", 40}, {"doublesense", 1}, {"fixload", 1}, {"fixsave", 1},
-                 {"fixsecondary", 1}, {"fixsideflags", 1}, {"fixsounds", 1}, {"preserve", 1}, {"epnt", 0}};
+    } cases[] = {{"bmscale", 32}, {"dragsens", 40},    {"doublesense", 1},  {"fixload", 1},
+                 {"fixsave", 1},  {"fixsecondary", 1}, {"fixsideflags", 1}, {"fixsounds", 1},
+                 {"preserve", 1}, {"epnt", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(s.Value(c.name), nullptr);

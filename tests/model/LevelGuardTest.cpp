@@ -1,10 +1,10 @@
-#include "model/LevelGuard.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "model/LevelGuard.h"
 
 using vask::LevelGuard;
 

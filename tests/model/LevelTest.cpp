@@ -1,8 +1,7 @@
-#include "model/Level.h"
-
 #include <gtest/gtest.h>
 
 #include "model/DefaultRecords.h"
+#include "model/Level.h"
 
 using namespace vask;
 
@@ -64,7 +63,7 @@ TEST(Level, ElementAtBounds) {
         int index;
         bool found;
     } cases[] = {
-        {2, 0, true}, {2, 1, true}, {2, 2, false}, {2, -1, false},
+        {2, 0, true},  {2, 1, true},  {2, 2, false}, {2, -1, false},
         {7, 0, false}, {8, 0, false}, {3, 0, false}, {-1, 0, false},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
-#include "scenario/ByteReader.h"
-
 #include <gtest/gtest.h>
+
+#include "scenario/ByteReader.h"
 
 using namespace vask;
 

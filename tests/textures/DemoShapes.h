@@ -43,8 +43,10 @@ inline std::vector<uint8_t> BuildDemoShapes() {
                         break;
                     }
                     case 1:  // tiles
-                        if (x % 32 < 2 || y % 32 < 2) shade = 8;
-                        else if (((x / 32) + (y / 32)) % 2) shade += 5;
+                        if (x % 32 < 2 || y % 32 < 2)
+                            shade = 8;
+                        else if (((x / 32) + (y / 32)) % 2)
+                            shade += 5;
                         break;
                     case 2:  // planks
                         if (x % 21 == 0) shade = 6;
@@ -54,9 +56,12 @@ inline std::vector<uint8_t> BuildDemoShapes() {
                         shade = 10 + noise(x / 8, y / 8, t) / 20 + (noise(x, y, t) - 128) / 64;
                         break;
                     case 4:  // panels with rivets
-                        if (x % 64 < 2 || y % 64 < 2) shade = 6;
-                        else if ((x % 64 - 8) * (x % 64 - 8) + (y % 64 - 8) * (y % 64 - 8) < 9) shade = 30;
-                        else shade = 18 + (y % 64) / 16;
+                        if (x % 64 < 2 || y % 64 < 2)
+                            shade = 6;
+                        else if ((x % 64 - 8) * (x % 64 - 8) + (y % 64 - 8) * (y % 64 - 8) < 9)
+                            shade = 30;
+                        else
+                            shade = 18 + (y % 64) / 16;
                         break;
                     default:  // grating
                         shade = ((x % 12 < 3) || (y % 12 < 3)) ? 26 : 6;

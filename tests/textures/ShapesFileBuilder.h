@@ -16,7 +16,7 @@ struct TestColour {
 struct TestBitmap {
     int16_t width = 128;
     int16_t height = 128;
-    int16_t bytesPerRow = 128;  // -1 marks a compressed bitmap
+    int16_t bytesPerRow = 128;    // -1 marks a compressed bitmap
     std::vector<uint8_t> pixels;  // column by column; zero-filled when short
 };
 
@@ -52,8 +52,8 @@ inline void PutU32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 // Offsets of what was written, for tests that look at the layout.
 struct BuiltShapes {
     std::vector<uint8_t> bytes;
-    std::map<int, uint32_t> dataOffset;                  // per collection
-    std::map<int, std::vector<uint32_t>> bitmapOffset;   // absolute, per bitmap
+    std::map<int, uint32_t> dataOffset;                 // per collection
+    std::map<int, std::vector<uint32_t>> bitmapOffset;  // absolute, per bitmap
 };
 
 inline BuiltShapes BuildShapes(const std::map<int, TestCollection>& collections) {
@@ -71,8 +71,9 @@ inline BuiltShapes BuildShapes(const std::map<int, TestCollection>& collections)
         PutU32(f, size_t(32 * number + 4),
                col.dataOffsetOverride >= 0 ? uint32_t(col.dataOffsetOverride) : uint32_t(d));
         PutU16(f, d + 0, 3);  // version
-        PutU32(f, d + 4, col.colourCountOverride >= 0 ? uint32_t(col.colourCountOverride)
-                                                      : uint32_t(col.colours.size()));
+        PutU32(
+            f, d + 4,
+            col.colourCountOverride >= 0 ? uint32_t(col.colourCountOverride) : uint32_t(col.colours.size()));
         PutU16(f, d + 8, 1);
         PutU32(f, d + 10, uint32_t(colourTable));
         PutU16(f, d + 26, uint32_t(col.bitmaps.size()));

@@ -1,5 +1,3 @@
-#include "textures/ShapesFile.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "textures/ShapesFile.h"
 #include "textures/ShapesFileBuilder.h"
 
 namespace vask {
@@ -49,7 +48,8 @@ TEST(ShapesFileTest, PixelsOfA128WideTextureStart542BytesAfterItsDefinition) {
 TEST(ShapesFileTest, ReadsColumnOrderPixels) {
     TestCollection c;
     c.colours.resize(4);
-    c.bitmaps.push_back(MakeTexture([](int col, int row) { return col == 5 && row == 9 ? 3 : (row < 64 ? 1 : 2); }));
+    c.bitmaps.push_back(
+        MakeTexture([](int col, int row) { return col == 5 && row == 9 ? 3 : (row < 64 ? 1 : 2); }));
     ShapesFile file(BuildShapes({{18, c}}).bytes);
     std::vector<uint8_t> px(128 * 128);
     ASSERT_TRUE(file.ReadTexture(18, 0, px.data()));

@@ -1,10 +1,9 @@
-#include "textures/TextureSheet.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "textures/ShapesFileBuilder.h"
+#include "textures/TextureSheet.h"
 
 namespace vask {
 namespace {
@@ -13,7 +12,9 @@ using test::BuildShapes;
 using test::MakeTexture;
 using test::TestCollection;
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
 
 // Curved palette values of the components the builder writes.
 constexpr uint32_t kCurvedRed = Rgb(254, 0, 0);
@@ -51,7 +52,8 @@ TEST(TextureSheetTest, TexturesLandInTheirCellsThroughTheCollection17Palette) {
     TestCollection walls;
     walls.colours = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     for (int t = 0; t < 30; ++t)
-        walls.bitmaps.push_back(MakeTexture([t](int c, int r) { return c == t && r == 2 * t ? 3 : (c < 64 ? 1 : 2); }));
+        walls.bitmaps.push_back(
+            MakeTexture([t](int c, int r) { return c == t && r == 2 * t ? 3 : (c < 64 ? 1 : 2); }));
     cols[17] = walls;
     // Collection 18 has its own colours; the sheet still uses collection 17's.
     TestCollection lava = walls;
@@ -128,7 +130,8 @@ TEST(TextureSheetTest, DamagedFilesNeverReadOutsideTheFile) {
     for (int n : {17, 18, 19, 21}) {
         TestCollection c;
         c.colours = {{10, 20, 30}, {200, 100, 50}};
-        for (int t = 0; t < 3; ++t) c.bitmaps.push_back(MakeTexture([t](int col, int) { return (col + t) & 1; }));
+        for (int t = 0; t < 3; ++t)
+            c.bitmaps.push_back(MakeTexture([t](int col, int) { return (col + t) & 1; }));
         cols[n] = c;
     }
     const std::vector<uint8_t> good = BuildShapes(cols).bytes;
@@ -163,8 +166,8 @@ TEST(TextureSheetTest, PatternAndBandLookup) {
     struct Case {
         int environment, bitmap, pattern;
     };
-    const Case patterns[] = {{0, 0, 0},    {1, 5, 35},  {2, 29, 89}, {3, 5, 65},  {4, 29, 119},
-                             {5, 0, -1},   {-1, 0, -1}, {0, 30, -1}, {0, -1, -1}};
+    const Case patterns[] = {{0, 0, 0},  {1, 5, 35},  {2, 29, 89}, {3, 5, 65}, {4, 29, 119},
+                             {5, 0, -1}, {-1, 0, -1}, {0, 30, -1}, {0, -1, -1}};
     for (Case k : patterns)
         EXPECT_EQ(TextureSheet::PatternIndex(k.environment, k.bitmap), k.pattern)
             << k.environment << "/" << k.bitmap;

@@ -183,7 +183,8 @@ private slots:
         QFETCH(int, dy);
         level().viewOriginX = 100;
         level().viewOriginY = -100;
-        QTest::keyClick(view.get(), Qt::Key(key), Qt::KeypadModifier | (ctrl ? Qt::ControlModifier : Qt::NoModifier));
+        QTest::keyClick(view.get(), Qt::Key(key),
+                        Qt::KeypadModifier | (ctrl ? Qt::ControlModifier : Qt::NoModifier));
         QCOMPARE(level().viewOriginX, 100 + dx);
         QCOMPARE(level().viewOriginY, -100 + dy);
     }
@@ -434,14 +435,15 @@ private slots:
                                                  << (base | ShadeSpecial | ShadePlatforms | ShadeZoneBorders);
         QTest::newRow("textures on") << (base | ShadePlatforms | ShadeZoneBorders | ShadeSpecial)
                                      << ViewCommand::ShadeFloorTextures << (base | ShadeFloorTextures);
-        QTest::newRow("heights on") << (base | ShadeFloorTextures | ShadePlatforms) << ViewCommand::ShadeHeights
-                                    << (base | ShadeHeights);
-        QTest::newRow("platforms on") << (base | ShadeHeights) << ViewCommand::ShadePlatforms
-                                      << (base | ShadePlatforms);
+        QTest::newRow("heights on") << (base | ShadeFloorTextures | ShadePlatforms)
+                                    << ViewCommand::ShadeHeights << (base | ShadeHeights);
+        QTest::newRow("platforms on")
+            << (base | ShadeHeights) << ViewCommand::ShadePlatforms << (base | ShadePlatforms);
         QTest::newRow("zones on") << (base | ShadeFloorTextures) << ViewCommand::ShadeZoneBorders
                                   << (base | ShadeZoneBorders);
         QTest::newRow("turning off changes nothing else")
-            << (base | ShadePlatforms | ShadeZoneBorders) << ViewCommand::ShadePlatforms << (base | ShadeZoneBorders);
+            << (base | ShadePlatforms | ShadeZoneBorders) << ViewCommand::ShadePlatforms
+            << (base | ShadeZoneBorders);
         QTest::newRow("points off") << base << ViewCommand::TogglePoints << uint32_t(Polygons);
     }
     void shadingRules() {

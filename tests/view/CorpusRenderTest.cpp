@@ -71,7 +71,8 @@ TEST_P(CorpusRenderTest, LevelsAppearWhereTheirCoordinatesSay) {
         int32_t ox, oy;
         FitMapRect(LevelBounds(level), kSize, kSize, 0.04, scale, ox, oy);
         const ViewMapping m = ViewMapping::Make(kSize, kSize, scale, ox, oy);
-        const QImage img = RenderMapImage(&level, &scenario.entries[li], m, ViewPaintState{Display::Initial, false});
+        const QImage img =
+            RenderMapImage(&level, &scenario.entries[li], m, ViewPaintState{Display::Initial, false});
         auto px = [&](int32_t x, int32_t y) {
             return QPointF(m.LogicalToDeviceX(MapToLogical(x)), m.LogicalToDeviceY(MapToLogical(y)));
         };
@@ -129,8 +130,8 @@ TEST_P(CorpusRenderTest, LevelsAppearWhereTheirCoordinatesSay) {
             int objects = 0, objectsSeen = 0;
             for (const auto& o : level.objects) {
                 const QPointF at = px(o->Location().x, o->Location().y);
-                if (objects >= 200 || at.x() < 2 || at.y() < 2 || at.x() >= kSize - 2 || at.y() >= kSize - 2 ||
-                    nearPoint(at))
+                if (objects >= 200 || at.x() < 2 || at.y() < 2 || at.x() >= kSize - 2 ||
+                    at.y() >= kSize - 2 || nearPoint(at))
                     continue;
                 ++objects;
                 bool changed = false;

@@ -1,9 +1,8 @@
-#include "view/ElementGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "view/ElementGeometry.h"
 #include "view/TestLevel.h"
 
 namespace vask {
@@ -33,7 +32,7 @@ TEST_F(ElementGeometryTest, Visibility) {
         {1, false, Display::Initial & ~Display::Points, false},
         {3, false, Display::Initial & ~Display::LayerBit(3), false},
         {3, true, (Display::Initial & ~Display::LayerBit(3)) & ~Display::Points, true},  // selected: always
-        {0, false, Display::Points, true},                                                // layer 0: any layers
+        {0, false, Display::Points, true},  // layer 0: any layers
         {8, false, Display::Points | 0x800000, true},
         {8, false, Display::Points | 0x400000, false},
         {42, false, Display::Points, true},  // no such layer
@@ -41,7 +40,8 @@ TEST_F(ElementGeometryTest, Visibility) {
     for (const Case& c : cases) {
         p->layer = c.layer;
         p->selected = c.selected;
-        EXPECT_EQ(IsVisible(*p, c.flags), c.visible) << c.layer << " " << c.selected << " " << std::hex << c.flags;
+        EXPECT_EQ(IsVisible(*p, c.flags), c.visible)
+            << c.layer << " " << c.selected << " " << std::hex << c.flags;
     }
     // Each kind has its own flag; objects and annotations share one.
     MapPolygon* poly = t.Square(0, 0, 1024);
@@ -55,13 +55,15 @@ TEST_F(ElementGeometryTest, Visibility) {
     EXPECT_TRUE(IsVisible(*poly, layers | Display::Polygons));
     EXPECT_TRUE(IsVisible(*o, layers | Display::Objects));
     EXPECT_TRUE(IsVisible(*a, layers | Display::Objects));
-    EXPECT_FALSE(IsVisible(*a, layers | Display::Points | Display::Lines | Display::Sides | Display::Polygons));
+    EXPECT_FALSE(
+        IsVisible(*a, layers | Display::Points | Display::Lines | Display::Sides | Display::Polygons));
 }
 
 TEST_F(ElementGeometryTest, PointTolerance) {
     MapPoint* p = t.Point(1000, -1000);
     // 64 x 12 x 12 = 9216: 95 units away hits, 97 does not, in any direction.
-    for (auto [dx, dy] : {std::pair{95, 0}, {0, -95}, {-67, 67}}) EXPECT_TRUE(HitTest(*p, 1000 + dx, -1000 + dy, kCtx));
+    for (auto [dx, dy] : {std::pair{95, 0}, {0, -95}, {-67, 67}})
+        EXPECT_TRUE(HitTest(*p, 1000 + dx, -1000 + dy, kCtx));
     for (auto [dx, dy] : {std::pair{97, 0}, {0, 97}, {-69, -69}})
         EXPECT_FALSE(HitTest(*p, 1000 + dx, -1000 + dy, kCtx));
     EXPECT_DOUBLE_EQ(Distance(*p, 1003, -996, kCtx), 25.0);
@@ -71,7 +73,8 @@ TEST_F(ElementGeometryTest, LineTolerance) {
     t.Point(0, 0);
     t.Point(600, 800);  // length 1000, midpoint (300, 400)
     MapLine* l = t.LineBetween(t.P(0), t.P(1));
-    for (auto [dx, dy] : {std::pair{330, 0}, {0, -330}, {-233, 233}}) EXPECT_TRUE(HitTest(*l, 300 + dx, 400 + dy, kCtx));
+    for (auto [dx, dy] : {std::pair{330, 0}, {0, -330}, {-233, 233}})
+        EXPECT_TRUE(HitTest(*l, 300 + dx, 400 + dy, kCtx));
     for (auto [dx, dy] : {std::pair{335, 0}, {0, 335}, {-237, -237}})
         EXPECT_FALSE(HitTest(*l, 300 + dx, 400 + dy, kCtx));
     EXPECT_DOUBLE_EQ(Distance(*l, 303, 404, kCtx), 25.0);
@@ -114,8 +117,8 @@ TEST_F(ElementGeometryTest, PolygonArea) {
         int32_t x, y;
         bool hit;
     };
-    const Case cases[] = {{100, 100, true},    {2000, 500, true},   {500, 2000, true}, {1500, 1500, false},
-                          {-1, 500, false},    {2049, 500, false},  {0, 500, true},    {1023, 1500, true},
+    const Case cases[] = {{100, 100, true},    {2000, 500, true},  {500, 2000, true}, {1500, 1500, false},
+                          {-1, 500, false},    {2049, 500, false}, {0, 500, true},    {1023, 1500, true},
                           {1025, 1500, false}, {500, 2049, false}};
     for (const Case& c : cases) EXPECT_EQ(HitTest(*l, c.x, c.y, kCtx), c.hit) << c.x << "," << c.y;
     int32_t cx, cy;

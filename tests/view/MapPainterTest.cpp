@@ -1,7 +1,6 @@
 // Paints levels built in code and looks at the pixels where the mapping
 // says each element must appear.
 #include <QtTest>
-
 #include <random>
 
 #include "model/EditorSettings.h"
@@ -16,9 +15,13 @@ using namespace vask;
 namespace {
 
 // Scale 1024: one logical unit (4 map units) a pixel; map (0, 0) at pixel (50, 50).
-ViewMapping TestMapping() { return ViewMapping::Make(400, 400, 1024.0, -50, -50); }
+ViewMapping TestMapping() {
+    return ViewMapping::Make(400, 400, 1024.0, -50, -50);
+}
 
-QPoint Px(int32_t mapX, int32_t mapY) { return QPoint(50 + mapX / 4, 50 + mapY / 4); }
+QPoint Px(int32_t mapX, int32_t mapY) {
+    return QPoint(50 + mapX / 4, 50 + mapY / 4);
+}
 
 QImage Render(Level* level, uint32_t flags = Display::Initial, bool grid = false) {
     return RenderMapImage(level, nullptr, TestMapping(), ViewPaintState{flags, grid});
@@ -27,7 +30,8 @@ QImage Render(Level* level, uint32_t flags = Display::Initial, bool grid = false
 int CountColour(const QImage& img, const QRect& area, QRgb colour) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
     return n;
 }
 
@@ -35,7 +39,9 @@ int CountNotWhite(const QImage& img, const QRect& area) {
     return area.width() * area.height() - CountColour(img, area, qRgb(255, 255, 255));
 }
 
-QRgb Rgb(const QColor& c) { return c.rgb(); }
+QRgb Rgb(const QColor& c) {
+    return c.rgb();
+}
 
 }  // namespace
 
@@ -51,7 +57,8 @@ private slots:
 
     void emptyScenarioShowsOnlyTheNotice() {
         // Without a level the view is at the default scale.
-        QImage img = RenderMapImage(nullptr, nullptr, ViewMapping::Make(400, 400, 256.0, 0, 0), ViewPaintState{});
+        QImage img =
+            RenderMapImage(nullptr, nullptr, ViewMapping::Make(400, 400, 256.0, 0, 0), ViewPaintState{});
         QVERIFY(CountNotWhite(img, QRect(0, 0, 300, 40)) > 20);
         QCOMPARE(CountNotWhite(img, QRect(0, 60, 400, 340)), 0);
         QCOMPARE(CountNotWhite(img, QRect(300, 0, 100, 60)), 0);
@@ -69,7 +76,7 @@ private slots:
 
     void polygonsOutlinesPointsAndFills() {
         test::TestLevel t;
-        t.Square(0, 0, 512);                   // pixels 50..178
+        t.Square(0, 0, 512);                     // pixels 50..178
         t.Square(512, 0, 512, PolygonPlatform);  // 178..306
         t.Square(0, 512, 512, PolygonZoneBorder);
         QImage img = Render(&t.level);
@@ -116,7 +123,8 @@ private slots:
         using namespace test;
         TestCollection walls;
         walls.colours = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}};
-        for (int i = 0; i < 4; ++i) walls.bitmaps.push_back(MakeTexture([i](int, int) { return i == 3 ? 1 : 2; }));
+        for (int i = 0; i < 4; ++i)
+            walls.bitmaps.push_back(MakeTexture([i](int, int) { return i == 3 ? 1 : 2; }));
         QTemporaryDir dir;  // other test runs may share the temp folder
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("walls.shp2");
@@ -141,7 +149,8 @@ private slots:
                                   Display::ShadeFloorTextures;
         QImage img = Render(&t.level, textures);
         const QRect insideTextured(Px(40, 40), Px(470, 470));
-        QCOMPARE(CountColour(img, insideTextured, qRgb(254, 0, 0)), insideTextured.width() * insideTextured.height());
+        QCOMPARE(CountColour(img, insideTextured, qRgb(254, 0, 0)),
+                 insideTextured.width() * insideTextured.height());
         QCOMPARE(CountNotWhite(img, QRect(Px(552, 40), Px(980, 470))), 0);
         QCOMPARE(CountNotWhite(img, QRect(Px(40, 552), Px(470, 980))), 0);
         // Environment 3 takes its patterns from the row of environment 2,
@@ -173,7 +182,8 @@ private slots:
         shown = Render(&t.level);
         const QRect band(Px(64, 0) - QPoint(0, 3), Px(448, 0) + QPoint(0, 3));
         QVERIFY(CountColour(shown, band, Rgb(MapColours::PanelSide)) >= band.width());
-        QCOMPARE(CountColour(Render(&t.level, Display::Initial & ~Display::Sides), band, Rgb(MapColours::PanelSide)),
+        QCOMPARE(CountColour(Render(&t.level, Display::Initial & ~Display::Sides), band,
+                             Rgb(MapColours::PanelSide)),
                  0);
         // Other side types are dotted.
         t.level.sides[1]->type = SideHigh;
@@ -240,9 +250,12 @@ private slots:
             for (int x = 2; x < 6; ++x) dark += qGray(small.pixel(x, y)) < 128;
         QVERIFY(dark >= 4);
         monster->layer = 2;
-        QCOMPARE(CountNotWhite(Render(&t.level, Display::Initial & ~Display::LayerBit(2)), QRect(0, 0, 400, 400)), 0);
+        QCOMPARE(
+            CountNotWhite(Render(&t.level, Display::Initial & ~Display::LayerBit(2)), QRect(0, 0, 400, 400)),
+            0);
         monster->Select();
-        QVERIFY(CountNotWhite(Render(&t.level, Display::Initial & ~Display::LayerBit(2)), QRect(0, 0, 400, 400)) > 0);
+        QVERIFY(CountNotWhite(Render(&t.level, Display::Initial & ~Display::LayerBit(2)),
+                              QRect(0, 0, 400, 400)) > 0);
     }
 
     void itemsWithoutAnIconUseTheCommonOne() {
@@ -298,7 +311,8 @@ private slots:
                              Rgb(MapColours::PointSelected)),
                  0);
         QVERIFY(CountColour(img, QRect(Px(1024, 1000), Px(1024 + 200, 1000 + 250)), qRgb(0, 0, 0)) > 5);
-        QVERIFY(CountColour(Render(&t.level), QRect(Px(1024, 1000) - QPoint(4, 4), Px(1024, 1000) + QPoint(4, 4)),
+        QVERIFY(CountColour(Render(&t.level),
+                            QRect(Px(1024, 1000) - QPoint(4, 4), Px(1024, 1000) + QPoint(4, 4)),
                             Rgb(MapColours::PointSelected)) > 5);
     }
 
@@ -320,7 +334,8 @@ private slots:
         test::TestLevel t;
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 5; ++j)
-                t.Square(-256 + 300 * i, -256 + 300 * j, 280, int16_t(i == j ? PolygonPlatform : PolygonNormal));
+                t.Square(-256 + 300 * i, -256 + 300 * j, 280,
+                         int16_t(i == j ? PolygonPlatform : PolygonNormal));
         t.Object(600, 600, ObjectMonster);
         t.Object(1300, 100, ObjectItem, 3);
         t.Note(100, 1300, "a note");
@@ -351,8 +366,11 @@ private slots:
         auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
         for (int round = 0; round < 30; ++round) {
             test::TestLevel t;
-            for (int i = 0; i < 6; ++i) t.Square(pick(4000) - 2000, pick(4000) - 2000, 64 + pick(1000), int16_t(pick(20)));
-            for (int i = 0; i < 5; ++i) t.Object(pick(60000) - 30000, pick(60000) - 30000, int16_t(pick(8) - 1), int16_t(pick(80) - 20));
+            for (int i = 0; i < 6; ++i)
+                t.Square(pick(4000) - 2000, pick(4000) - 2000, 64 + pick(1000), int16_t(pick(20)));
+            for (int i = 0; i < 5; ++i)
+                t.Object(pick(60000) - 30000, pick(60000) - 30000, int16_t(pick(8) - 1),
+                         int16_t(pick(80) - 20));
             t.Note(pick(100) * 1000, -pick(100) * 1000, std::string(size_t(pick(70)), 'x'));
             Level& l = t.level;
             for (auto& p : l.points) {
@@ -384,7 +402,8 @@ private slots:
             l.missionInfo.environment = int16_t(pick(10) - 3);
             l.gridSpacing = uint32_t(pick(3) == 0 ? 0 : pick(20000));
             const uint32_t flags = uint32_t(rng()) | Display::Points;
-            const ViewMapping m = ViewMapping::Make(200, 150, 16.0 + pick(16000), pick(60000) - 30000, pick(60000) - 30000);
+            const ViewMapping m =
+                ViewMapping::Make(200, 150, 16.0 + pick(16000), pick(60000) - 30000, pick(60000) - 30000);
             const QImage img = RenderMapImage(&l, nullptr, m, ViewPaintState{flags, pick(2) == 0});
             QCOMPARE(img.size(), QSize(200, 150));
             QVERIFY(!l.Guard().IsHeld());

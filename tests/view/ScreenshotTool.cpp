@@ -9,14 +9,14 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
-#include "app/CVaskDoc.h"
 #include "app/CVaskApp.h"
+#include "app/CVaskDoc.h"
 #include "model/DefaultRecords.h"
 #include "textures/DemoShapes.h"
 #include "view/CVaskView.h"
@@ -33,7 +33,8 @@ namespace {
 // next textures of their set.
 void RepeatRooms(Level& level, int n, int32_t step) {
     const size_t points = level.points.size(), lines = level.lines.size(), sides = level.sides.size();
-    const size_t polygons = level.polygons.size(), objects = level.objects.size(), notes = level.annotations.size();
+    const size_t polygons = level.polygons.size(), objects = level.objects.size(),
+                 notes = level.annotations.size();
     for (int gy = -n / 2; gy <= n / 2; ++gy)
         for (int gx = -n / 2; gx <= n / 2; ++gx) {
             if (gx == 0 && gy == 0) continue;
@@ -43,8 +44,10 @@ void RepeatRooms(Level& level, int n, int32_t step) {
                 const MapPoint& p = *level.points[i];
                 copy[&p] = level.Add(std::make_unique<MapPoint>(p.x + dx, p.y + dy));
             }
-            for (size_t i = 0; i < lines; ++i) copy[level.lines[i].get()] = level.Add(std::make_unique<MapLine>(*level.lines[i]));
-            for (size_t i = 0; i < sides; ++i) copy[level.sides[i].get()] = level.Add(std::make_unique<MapSide>(*level.sides[i]));
+            for (size_t i = 0; i < lines; ++i)
+                copy[level.lines[i].get()] = level.Add(std::make_unique<MapLine>(*level.lines[i]));
+            for (size_t i = 0; i < sides; ++i)
+                copy[level.sides[i].get()] = level.Add(std::make_unique<MapSide>(*level.sides[i]));
             for (size_t i = 0; i < polygons; ++i)
                 copy[level.polygons[i].get()] = level.Add(std::make_unique<MapPolygon>(*level.polygons[i]));
             auto map = [&](auto* p) { return p ? static_cast<decltype(p)>(copy.at(p)) : nullptr; };
@@ -74,7 +77,8 @@ void RepeatRooms(Level& level, int n, int32_t step) {
                 }
                 q.platform = nullptr;
                 if (q.floorTexture != NO_TEXTURE && !(q.floorTexture & 0x0800))
-                    q.floorTexture = uint16_t((q.floorTexture & 0xFF00) | ((q.floorTexture + 30 + gx + 3 * (gy + n)) % 30));
+                    q.floorTexture = uint16_t((q.floorTexture & 0xFF00) |
+                                              ((q.floorTexture + 30 + gx + 3 * (gy + n)) % 30));
             }
             for (size_t i = 0; i < objects; ++i) {
                 auto o = std::make_unique<MapObject>(*level.objects[i]);
@@ -136,7 +140,8 @@ int main(int argc, char** argv) {
     const MapRect bounds = LevelBounds(level);
     // As many copies as fit in the map's 16-bit coordinates.
     const int32_t step = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) + 1024;
-    const int n = std::clamp(2 * int((30000 - std::max(std::abs(bounds.left), std::abs(bounds.right))) / step) + 1, 1, 15);
+    const int n = std::clamp(
+        2 * int((30000 - std::max(std::abs(bounds.left), std::abs(bounds.right))) / step) + 1, 1, 15);
     RepeatRooms(level, n, step);
     std::fprintf(stderr, "%zu polygons, %zu lines, %zu objects\n", level.polygons.size(), level.lines.size(),
                  level.objects.size());
@@ -147,8 +152,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     // A cursor over the map, so the status bar shows its position.
     const QPoint at(view.width() / 2, view.height() / 2);
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view.mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view.mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &move);
     QApplication::processEvents();
     if (!frame.grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) return 2;

@@ -1,8 +1,8 @@
-#include "view/ViewMapping.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "view/ViewMapping.h"
 
 namespace vask {
 namespace {
@@ -15,9 +15,8 @@ TEST(ViewMappingTest, Extents) {
     };
     const double far = 256.0 * std::pow(2.0 / 3.0, 6);  // about 22.47
     const Case cases[] = {
-        {800, 600, 256.0, 3200, 2400},
-        {100, 100, 300.0, 341, 341},      // 341.33 truncated
-        {1000, 600, far, 32700, 27337},   // width capped
+        {800, 600, 256.0, 3200, 2400},   {100, 100, 300.0, 341, 341},  // 341.33 truncated
+        {1000, 600, far, 32700, 27337},                                // width capped
         {1000, 1000, far, 32700, 45562},  // only the width, even with the height above the cap
         {500, 1000, far, 22781, 32700},   // the height when the width fits
         {1600, 1000, 14762.45, 110, 69},
@@ -37,16 +36,17 @@ TEST(ViewMappingTest, DeviceToMapAtSeveralScalesAndOrigins) {
         int32_t mx, my;
     };
     const Case cases[] = {
-        {256.0, 0, 0, 10, 20, 160, 320},         // 4 logical units a pixel
-        {256.0, -100, 50, 0, 0, -400, 200},      // the origin is at the top-left pixel
+        {256.0, 0, 0, 10, 20, 160, 320},     // 4 logical units a pixel
+        {256.0, -100, 50, 0, 0, -400, 200},  // the origin is at the top-left pixel
         {256.0, -100, 50, 1, 1, -384, 216},
-        {1024.0, 7, 7, 3, 5, 40, 48},            // one logical unit a pixel
-        {384.0, 0, 0, 1, 3, 8, 32},              // 266/100 per pixel: 2.66 truncated
-        {384.0, 0, 0, -1, -2, -8, -20},          // toward zero for negative pixels (-400/75 = -5.33)
+        {1024.0, 7, 7, 3, 5, 40, 48},              // one logical unit a pixel
+        {384.0, 0, 0, 1, 3, 8, 32},                // 266/100 per pixel: 2.66 truncated
+        {384.0, 0, 0, -1, -2, -8, -20},            // toward zero for negative pixels (-400/75 = -5.33)
         {22.0, 1000, -1000, 99, 74, 22428, 9772},  // 4654 x 3490 logical units
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scale << " (" << c.ox << "," << c.oy << ") px " << c.px << "," << c.py);
+        SCOPED_TRACE(testing::Message()
+                     << c.scale << " (" << c.ox << "," << c.oy << ") px " << c.px << "," << c.py);
         ViewMapping m = ViewMapping::Make(100, 75, c.scale, c.ox, c.oy);
         EXPECT_EQ(m.DeviceToMapX(c.px), c.mx);
         EXPECT_EQ(m.DeviceToMapY(c.py), c.my);
@@ -69,9 +69,9 @@ TEST(ViewMappingTest, Snap) {
         int32_t v, snapped;
     };
     const Case cases[] = {
-        {1024, 511, 0},   {1024, 512, 1024}, {1024, -512, 0}, {1024, -513, -1024}, {1024, 0, 0},
-        {1024, 5000, 5120}, {100, -80, -100}, {100, -30, 0},  {100, 80, 100},      {100, 50, 100},
-        {100, -50, 0},    {100, -51, -100},  {8, 3, 0},       {8, 4, 8},           {0, 123, 123},
+        {1024, 511, 0},     {1024, 512, 1024}, {1024, -512, 0}, {1024, -513, -1024}, {1024, 0, 0},
+        {1024, 5000, 5120}, {100, -80, -100},  {100, -30, 0},   {100, 80, 100},      {100, 50, 100},
+        {100, -50, 0},      {100, -51, -100},  {8, 3, 0},       {8, 4, 8},           {0, 123, 123},
     };
     for (const Case& c : cases) EXPECT_EQ(SnapCoordinate(c.v, c.g), c.snapped) << c.v << " on " << c.g;
 }
