@@ -4,9 +4,8 @@
 
 namespace vask {
 
-// Selection as the editing operations need it: a polygon's select and
-// deselect also reach its vertices; every other kind changes only itself.
-// (The map view's SelectElement is the same rule for its own callers.)
+// The one selection rule every caller uses: a polygon's select and deselect
+// also reach its vertices; every other kind changes only itself.
 void SelectWithVertices(MapElement& element);
 void DeselectWithVertices(MapElement& element);
 

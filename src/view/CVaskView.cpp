@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "editing/Selection.h"
 #include "model/DefaultRecords.h"
 #include "model/EditorSettings.h"
 #include "scenario/DirectoryEntry.h"
@@ -564,11 +565,11 @@ void CVaskView::RightDown(QMouseEvent* event) {
         if (selected == 1) {
             MapElement* only = SingleSelected(*level);
             if (!HitTest(*only, x, y, Context())) {
-                DeselectElement(*only);
-                if (MapElement* hit = FindElementAt(x, y)) SelectElement(*hit);
+                DeselectWithVertices(*only);
+                if (MapElement* hit = FindElementAt(x, y)) SelectWithVertices(*hit);
             }
         } else if (MapElement* hit = FindElementAt(x, y)) {
-            SelectElement(*hit);
+            SelectWithVertices(*hit);
         }
     }
     document_->UpdateAllViews();

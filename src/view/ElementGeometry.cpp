@@ -268,20 +268,6 @@ MapElement* FindElementAt(Level& level, int32_t x, int32_t y, uint32_t displayFl
     return best;
 }
 
-void SelectElement(MapElement& e) {
-    e.Select();
-    if (e.kind == ElementKind::Polygon)
-        for (MapPoint* p : e.points)
-            if (p) p->Select();
-}
-
-void DeselectElement(MapElement& e) {
-    e.Deselect();
-    if (e.kind == ElementKind::Polygon)
-        for (MapPoint* p : e.points)
-            if (p) p->Deselect();
-}
-
 void SetElementLayer(MapElement& e, int32_t layer) {
     e.SetLayer(layer);
     if (e.kind == ElementKind::Polygon) {

@@ -66,9 +66,6 @@ bool InsidePolygonArea(const MapPolygon& p, int32_t x, int32_t y);
 // annotations, points, and the lower index, wins. nullptr when none.
 MapElement* FindElementAt(Level& level, int32_t x, int32_t y, uint32_t displayFlags, const HitContext& ctx);
 
-// Selecting or deselecting a polygon does the same to its vertices.
-void SelectElement(MapElement& e);
-void DeselectElement(MapElement& e);
 // Setting a polygon's layer sets it on its lines and sides; a side's on its line.
 void SetElementLayer(MapElement& e, int32_t layer);
 

@@ -2,6 +2,7 @@
 // the test's own.
 #include <QtTest>
 
+#include "editing/Selection.h"
 #include "model/EditorSettings.h"
 #include "view/CVaskView.h"
 #include "view/FakeDocument.h"
@@ -486,7 +487,7 @@ private slots:
         l.sides = std::move(t.level.sides);
         l.polygons = std::move(t.level.polygons);
         l.objects = std::move(t.level.objects);
-        SelectElement(*room);
+        SelectWithVertices(*room);
         view->OnCommand(ViewCommand::SelectionLayer[6]);
         QCOMPARE(room->layer, 6);
         for (auto& line : l.lines) QCOMPARE(line->layer, 6);

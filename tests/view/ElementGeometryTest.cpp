@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editing/Selection.h"
 #include "view/ElementGeometry.h"
 #include "view/TestLevel.h"
 
@@ -256,10 +257,10 @@ TEST_F(ElementGeometryTest, FindElementAtTiesGoToTheEarlierListAndIndex) {
 
 TEST_F(ElementGeometryTest, SelectionAndLayersCascade) {
     MapPolygon* sq = t.Square(0, 0, 100);
-    SelectElement(*sq);
+    SelectWithVertices(*sq);
     for (MapPoint* p : sq->points) EXPECT_TRUE(p->IsSelected());
     EXPECT_FALSE(t.level.lines[0]->IsSelected());
-    DeselectElement(*sq);
+    DeselectWithVertices(*sq);
     for (MapPoint* p : sq->points) EXPECT_FALSE(p->IsSelected());
     SetElementLayer(*sq, 5);
     for (auto& l : t.level.lines) EXPECT_EQ(l->layer, 5);
