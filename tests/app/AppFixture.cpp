@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "app/CMainFrame.h"
 #include "app/CVaskApp.h"
+#include "common/Corpus.h"
 #include "model/EditorSettings.h"
 #include "scenario/LevelJson.h"
 #include "scenario/Scenario.h"
@@ -99,9 +99,7 @@ std::vector<std::string> AppFixture::StoredRecords(const Scenario& scenario) {
 }
 
 QString AppFixture::CorpusDir() {
-    QString dir = qEnvironmentVariable("VASK_CORPUS_DIR");
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return {};
-    return dir;
+    return QString::fromLocal8Bit(test::CorpusDir().c_str());
 }
 
 }  // namespace vask::test

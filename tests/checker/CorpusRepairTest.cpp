@@ -1,34 +1,18 @@
 // The level check on the real levels of the corpus.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "checker/LevelChecker.h"
+#include "common/Corpus.h"
 #include "editing/LineSides.h"
 #include "scenario/LevelCodec.h"
 #include "scenario/Scenario.h"
 
 namespace vask {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<fs::path> CorpusFiles() {
-    std::vector<fs::path> files;
-    const char* dir = std::getenv("VASK_CORPUS_DIR");
-    std::error_code ec;
-    if (!dir || !fs::is_directory(dir, ec)) return files;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".sceA" || ext == ".sce2") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 // Every save-time repair off, so encoding shows the records as they are.
 EditorSettings Untouched() {
@@ -48,7 +32,7 @@ std::vector<uint8_t> Encoded(Level& level, const DirectoryEntry& entry) {
 class CheckLevelCorpus : public ::testing::Test {
 protected:
     void SetUp() override {
-        files_ = CorpusFiles();
+        files_ = test::CorpusFiles();
         if (files_.empty()) {
             const char* dir = std::getenv("VASK_CORPUS_DIR");
             GTEST_SKIP() << "corpus not found (VASK_CORPUS_DIR=" << (dir ? dir : "unset") << ")";
@@ -64,10 +48,9 @@ protected:
             NullSink quiet;
             ScenarioSinks sinks{nullptr, &quiet, &quiet, nullptr};
             std::string error;
-            if (!scenario.Load(path.string(), Untouched(), sinks, error))
-                continue;  // the oldest format is refused
+            if (!scenario.Load(path, Untouched(), sinks, error)) continue;  // the oldest format is refused
             for (size_t i = 0; i < scenario.levels.size(); ++i) {
-                SCOPED_TRACE(path.filename().string() + " level " + std::to_string(i));
+                SCOPED_TRACE(test::FileName(path) + " level " + std::to_string(i));
                 each(*scenario.levels[i], scenario.entries[i]);
                 ++loaded;
             }
@@ -75,7 +58,7 @@ protected:
         return loaded;
     }
 
-    std::vector<fs::path> files_;
+    std::vector<std::string> files_;
 };
 
 TEST_F(CheckLevelCorpus, DetectChangesNothingAndRepeatsItself) {

@@ -6,12 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
 
 #include "TempDir.h"
+#include "common/Corpus.h"
 #include "scenario/LevelJson.h"
 #include "scenario/Scenario.h"
 
@@ -19,30 +19,8 @@ using namespace vask;
 
 namespace {
 
-std::string CorpusDirectory() {
-    const char* dir = std::getenv("VASK_CORPUS_DIR");
-    if (!dir || !std::filesystem::is_directory(dir)) return {};
-    return dir;
-}
-
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    const std::string dir = CorpusDirectory();
-    if (dir.empty()) return files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".sceA" || ext == ".sce2") files.push_back(e.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string Name(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
 bool IsOldestFormat(const std::string& path) {
-    return Name(path) == "c01.sceA";
+    return test::FileName(path) == "c01.sceA";
 }
 
 // The repairs off, as a user would to see what the codec alone does.
@@ -159,13 +137,13 @@ bool IsDerived(const std::string& key) {
 // Loads every `of`-th corpus file from `shard` on, saves it with the repairs
 // off, loads the result and compares every record field by field.
 void RoundTripShard(int shard, int of) {
-    const auto files = CorpusFiles();
+    const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     Tally tally;
     for (size_t f = size_t(shard); f < files.size(); f += size_t(of)) {
         const std::string& path = files[f];
         if (IsOldestFormat(path)) continue;
-        SCOPED_TRACE(Name(path));
+        SCOPED_TRACE(test::FileName(path));
         Scenario original;
         Sinks sinks;
         std::string error;
@@ -187,7 +165,7 @@ void RoundTripShard(int shard, int of) {
         ASSERT_TRUE(LoadBytes(saved, back, sinks, error)) << error;
         ASSERT_EQ(back.levels.size(), original.levels.size());
         for (size_t i = 0; i < back.levels.size(); ++i) {
-            const std::string where = Name(path) + " level " + std::to_string(i);
+            const std::string where = test::FileName(path) + " level " + std::to_string(i);
             CompareLevel(where, before[i], LevelToJson(*back.levels[i], &back.entries[i]), tally);
             // Unknown chunks come back byte for byte; a kept 'iidx' belongs to
             // 'EPNT' points and is dropped when plain points are written.
@@ -213,10 +191,10 @@ void RoundTripShard(int shard, int of) {
 }  // namespace
 
 TEST(CorpusRoundTrip, EveryFileButTheOldestLoadsWithItsNames) {
-    const auto files = CorpusFiles();
+    const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     for (const std::string& path : files) {
-        SCOPED_TRACE(Name(path));
+        SCOPED_TRACE(test::FileName(path));
         for (const EditorSettings& settings : {AcceptanceSettings(), EditorSettings::Defaults()}) {
             Scenario s;
             Sinks sinks;
@@ -250,11 +228,11 @@ TEST(CorpusRoundTrip, SavedFilesKeepEveryAuthoredFieldSecondHalf) {
 }
 
 TEST(CorpusRoundTrip, SavingAgainChangesNothing) {
-    const auto files = CorpusFiles();
+    const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     for (const std::string& path : files) {
         if (IsOldestFormat(path)) continue;
-        SCOPED_TRACE(Name(path));
+        SCOPED_TRACE(test::FileName(path));
         Scenario s;
         Sinks sinks;
         std::string error;
@@ -273,7 +251,7 @@ TEST(CorpusRoundTrip, SavingAgainChangesNothing) {
 // opening between two polygons that the player could cross must stay
 // crossable, and a wall must stay a wall.
 TEST(CorpusRoundTrip, LinesBetweenPolygonsKeepTheirPassabilityWithTheRepairsOn) {
-    const auto files = CorpusFiles();
+    const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     int changed = 0;
     for (const std::string& path : files) {
@@ -300,7 +278,7 @@ TEST(CorpusRoundTrip, LinesBetweenPolygonsKeepTheirPassabilityWithTheRepairsOn) 
                     continue;
                 if ((before[k]->flags & LineFlags::Solid) != (after[k]->flags & LineFlags::Solid)) {
                     if (changed++ < 5)
-                        ADD_FAILURE() << Name(path) << " level " << i << " line " << k << ": flags "
+                        ADD_FAILURE() << test::FileName(path) << " level " << i << " line " << k << ": flags "
                                       << before[k]->flags << " -> " << after[k]->flags;
                 }
             }

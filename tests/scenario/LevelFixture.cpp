@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
+#include "TempDir.h"
+#include "common/Corpus.h"
 #include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
 #include "scenario/ByteReader.h"
@@ -110,31 +109,10 @@ std::vector<uint8_t> Words(std::initializer_list<int> values) {
     return w.Take();
 }
 
-std::string CorpusDir() {
-    const char* dir = std::getenv("VASK_CORPUS_DIR");
-    if (!dir || !std::filesystem::is_directory(dir)) return {};
-    return dir;
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    std::vector<uint8_t> bytes(size_t(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
-}
-
 std::vector<CorpusLevel> CorpusLevels() {
     std::vector<CorpusLevel> levels;
-    const std::string dir = CorpusDir();
-    if (dir.empty()) return levels;
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().extension() != ".md") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        std::vector<uint8_t> bytes = ReadFile(f);
+    for (const auto& f : test::CorpusFiles()) {
+        std::vector<uint8_t> bytes = test::ReadBytes(f);
         ByteReader r(bytes.data(), bytes.size());
         if (r.I16() < 2) continue;  // the oldest format has other layouts
         r.Seek(72);
@@ -149,7 +127,7 @@ std::vector<CorpusLevel> CorpusLevels() {
             uint32_t length = r.U32();
             if (r.Failed() || offset > bytes.size()) continue;
             length = uint32_t(std::min<size_t>(length, bytes.size() - offset));
-            levels.push_back({std::filesystem::path(f).filename().string(), i,
+            levels.push_back({test::FileName(f), i,
                               std::vector<uint8_t>(bytes.begin() + offset, bytes.begin() + offset + length)});
         }
     }

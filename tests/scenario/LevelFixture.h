@@ -51,10 +51,6 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts);
 // Big-endian 16-bit values as bytes.
 std::vector<uint8_t> Words(std::initializer_list<int> values);
 
-// Reads a corpus file; empty when the corpus is absent.
-std::string CorpusDir();
-std::vector<uint8_t> ReadFile(const std::string& path);
-
 // One level of a corpus scenario file: its chunk region found through the
 // directory (entries of base size + application data size).
 struct CorpusLevel {

@@ -6,32 +6,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 
 #include "TempDir.h"
+#include "common/Corpus.h"
 #include "scenario/ByteReader.h"
 #include "scenario/Scenario.h"
 
 using namespace vask;
 
 namespace {
-
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    const char* dir = std::getenv("VASK_CORPUS_DIR");
-    if (!dir || !std::filesystem::is_directory(dir)) return files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".sceA" || ext == ".sce2") files.push_back(e.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string Name(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
 
 // Loads with the default settings (so the level check runs on whatever came
 // out) and saves what was loaded; neither may crash, and a refusal says why.
@@ -70,7 +54,7 @@ uint32_t DirectoryOffset(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 TEST(Robustness, TruncatedFilesLoadOrAreRefused) {
-    const auto files = CorpusFiles();
+    const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     for (const std::string& path : files) {
         const std::vector<uint8_t> bytes = test::ReadBytes(path);
@@ -83,7 +67,7 @@ TEST(Robustness, TruncatedFilesLoadOrAreRefused) {
                            directory + 5, size - 1}) {
             if (cut >= size) continue;
             Exercise(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)),
-                     Name(path) + " cut at " + std::to_string(cut));
+                     test::FileName(path) + " cut at " + std::to_string(cut));
         }
 
         // The level data cut short while the directory still claims it all:
@@ -95,19 +79,19 @@ TEST(Robustness, TruncatedFilesLoadOrAreRefused) {
             std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(keep));
             cut.insert(cut.end(), bytes.begin() + long(directory), bytes.end());
             for (int b = 0; b < 4; ++b) cut[72 + b] = uint8_t(keep >> (24 - 8 * b));
-            Exercise(cut, Name(path) + " level data cut at " + std::to_string(keep));
+            Exercise(cut, test::FileName(path) + " level data cut at " + std::to_string(keep));
         }
     }
 }
 
 TEST(Robustness, FlippedBytesLoadOrAreRefused) {
-    const auto files = CorpusFiles();
+    const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     for (const std::string& path : files) {
         const std::vector<uint8_t> bytes = test::ReadBytes(path);
         if (bytes.empty()) continue;
         const int mutants = CopiesFor(bytes.size(), 1'000'000);
-        std::mt19937 random(uint32_t(std::hash<std::string>()(Name(path)) & 0xFFFF) + 20240601u);
+        std::mt19937 random(uint32_t(std::hash<std::string>()(test::FileName(path)) & 0xFFFF) + 20240601u);
         for (int m = 0; m < mutants; ++m) {
             std::vector<uint8_t> mutant = bytes;
             // Mostly a few bytes anywhere; every fourth mutant hits the header,
@@ -117,7 +101,7 @@ TEST(Robustness, FlippedBytesLoadOrAreRefused) {
                 const size_t limit = (m % 4 == 0) ? std::min<size_t>(128, mutant.size()) : mutant.size();
                 mutant[random() % limit] ^= uint8_t(1 + random() % 255);
             }
-            Exercise(mutant, Name(path) + " mutant " + std::to_string(m));
+            Exercise(mutant, test::FileName(path) + " mutant " + std::to_string(m));
         }
     }
 }

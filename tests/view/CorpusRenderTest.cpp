@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Corpus.h"
 #include "model/DefaultRecords.h"
 #include "model/EditorSettings.h"
 #include "model/Reporting.h"
@@ -31,10 +32,8 @@ QString CorpusDir() {
 
 std::vector<std::string> CorpusFiles() {
     std::vector<std::string> files;
-    QDir dir(CorpusDir());
-    if (dir.exists())
-        for (const QString& f : dir.entryList({"*.sceA", "*.sce2"}, QDir::Files, QDir::Name))
-            files.push_back(f.toStdString());
+    for (const std::string& path : test::ScenarioFilesIn(CorpusDir().toStdString()))
+        files.push_back(test::FileName(path));
     if (files.empty()) files.push_back("none");
     return files;
 }
