@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "common/LinkedPolygon.h"
 #include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
 #include "model/Level.h"
@@ -32,8 +33,8 @@ struct TwoRooms {
         level.lightsources.push_back(Defaults().lightsource);
         const int xy[6][2] = {{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}, {2048, 0}, {2048, 1024}};
         for (auto& p : xy) level.Add(std::make_unique<MapPoint>(p[0], p[1]));
-        A = AddPolygon({0, 1, 2, 3});
-        B = AddPolygon({1, 4, 5, 2});
+        A = AddLinkedPolygon(level, {0, 1, 2, 3});
+        B = AddLinkedPolygon(level, {1, 4, 5, 2});
         B->floorHeight = -128;
         for (auto& p : level.polygons) UpdatePolygonSides(level, *p, true);
     }
@@ -41,32 +42,6 @@ struct TwoRooms {
     MapPoint* P(int i) const { return level.points[size_t(i)].get(); }
     MapLine* L(int i) const { return level.lines[size_t(i)].get(); }
     MapSide* S(int i) const { return level.sides[size_t(i)].get(); }
-
-    // Uses an existing line where the edge is already there (as its
-    // counterclockwise owner), else adds a line the polygon owns clockwise.
-    MapPolygon* AddPolygon(std::initializer_list<int> ids) {
-        auto poly = NewFromDefault<MapPolygon>();
-        for (int id : ids) poly->points.push_back(P(id));
-        MapPolygon* q = level.Add(std::move(poly));
-        const int n = q->VertexCount();
-        for (int k = 0; k < n; ++k) {
-            MapPoint* from = q->points[size_t(k)];
-            MapPoint* to = q->points[size_t((k + 1) % n)];
-            MapLine* found = nullptr;
-            for (auto& l : level.lines)
-                if (l->Start() == to && l->End() == from) found = l.get();
-            if (found) {
-                found->ccwPolygon = q;
-            } else {
-                auto line = NewFromDefault<MapLine>();
-                line->points = {from, to};
-                line->cwPolygon = q;
-                found = level.Add(std::move(line));
-            }
-            q->lines[k] = found;
-        }
-        return q;
-    }
 
     // A side with no links at all, put at `position` of the side list.
     MapSide* InsertStraySide(int position) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LinkedPolygon.h"
 #include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
 
@@ -32,39 +33,12 @@ struct TwoRooms {
     TwoRooms() {
         const int xy[6][2] = {{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}, {2048, 0}, {2048, 1024}};
         for (auto& p : xy) level.Add(std::make_unique<MapPoint>(p[0], p[1]));
-        a = AddPolygon({0, 1, 2, 3});
-        b = AddPolygon({1, 4, 5, 2});
+        a = test::AddLinkedPolygon(level, {0, 1, 2, 3});
+        b = test::AddLinkedPolygon(level, {1, 4, 5, 2});
         shared = a->lines[1];
     }
 
     MapPoint* P(int i) { return level.points[size_t(i)].get(); }
-
-    // Links the polygon into existing lines where the edge is already there
-    // (as their counterclockwise owner), otherwise adds a line it owns
-    // clockwise. Builds links only; no sides.
-    MapPolygon* AddPolygon(std::initializer_list<int> ids) {
-        auto poly = NewFromDefault<MapPolygon>();
-        for (int id : ids) poly->points.push_back(P(id));
-        MapPolygon* q = level.Add(std::move(poly));
-        const int n = q->VertexCount();
-        for (int k = 0; k < n; ++k) {
-            MapPoint* from = q->points[size_t(k)];
-            MapPoint* to = q->points[size_t((k + 1) % n)];
-            MapLine* found = nullptr;
-            for (auto& l : level.lines)
-                if (l->Start() == to && l->End() == from) found = l.get();
-            if (found) {
-                found->ccwPolygon = q;
-            } else {
-                auto line = NewFromDefault<MapLine>();
-                line->points = {from, to};
-                line->cwPolygon = q;
-                found = level.Add(std::move(line));
-            }
-            q->lines[k] = found;
-        }
-        return q;
-    }
 
     // A side made by hand on one face of the shared line.
     MapSide* AddSide(MapPolygon* face, uint16_t type) {
