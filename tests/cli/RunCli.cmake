@@ -2,11 +2,15 @@
 # and checks the exit status and the output. Arguments are separated by "|".
 #   CLI, ARGS, EXPECT_EXIT, STDOUT_MATCH, STDERR_MATCH, STDERR_LINES,
 #   WORK_DIR (recreated empty), COPY ("source|name": copied into WORK_DIR),
-#   THEN_ARGS, THEN_STDOUT_MATCH.
+#   THEN_ARGS, THEN_STDOUT_MATCH,
+#   OUT with WIDTH and HEIGHT: the first run must write a PNG of that size there.
 # "@WORK@" in arguments stands for WORK_DIR.
 if(WORK_DIR)
   file(REMOVE_RECURSE "${WORK_DIR}")
   file(MAKE_DIRECTORY "${WORK_DIR}")
+endif()
+if(DEFINED OUT)
+  file(REMOVE "${OUT}")
 endif()
 if(COPY)
   string(REPLACE "|" ";" copy "${COPY}")
@@ -39,6 +43,21 @@ if(DEFINED STDERR_LINES)
   list(LENGTH newlines lines)
   if(NOT lines EQUAL STDERR_LINES)
     message(FATAL_ERROR "stderr has ${lines} lines, expected ${STDERR_LINES}:\n${err}")
+  endif()
+endif()
+if(DEFINED OUT)
+  if(NOT EXISTS "${OUT}")
+    message(FATAL_ERROR "no file written at ${OUT}")
+  endif()
+  # The PNG signature, then the IHDR chunk with width and height.
+  file(READ "${OUT}" head LIMIT 24 HEX)
+  string(SUBSTRING "${head}" 0 16 signature)
+  string(SUBSTRING "${head}" 32 8 w)
+  string(SUBSTRING "${head}" 40 8 h)
+  math(EXPR w "0x${w}")
+  math(EXPR h "0x${h}")
+  if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT w EQUAL WIDTH OR NOT h EQUAL HEIGHT)
+    message(FATAL_ERROR "not a ${WIDTH}x${HEIGHT} PNG: signature ${signature}, ${w}x${h}")
   endif()
 endif()
 if(DEFINED THEN_ARGS)
