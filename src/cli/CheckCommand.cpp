@@ -1,7 +1,6 @@
 // vask-cli check FILE: the level check's report of every level, as the Debug
 // Results window shows it, one line per report line.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "checker/LevelChecker.h"
@@ -28,13 +27,6 @@ public:
         std::fputc('\n', stdout);
     }
 };
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec, ea, eb;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
-    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
-    return !ea && !eb && ca == cb;
-}
 
 int RunCheck(const QStringList& args) {
     QString file, out;

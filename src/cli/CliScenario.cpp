@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cstdio>
+#include <filesystem>
 
 namespace vask::cli {
 
@@ -48,6 +49,13 @@ void StderrSinks::Message(const std::string& text) {
 int Fail(const char* command, const std::string& message) {
     std::fprintf(stderr, "vask-cli %s: %s\n", command, OneLine(message).c_str());
     return 2;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec, ea, eb;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
 }
 
 }  // namespace vask::cli

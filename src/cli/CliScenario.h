@@ -1,5 +1,6 @@
 // What the scenario commands of vask-cli share: reading --set options into
-// the editor settings, and sinks that print the core's notices on stderr.
+// the editor settings, sinks that print the core's notices on stderr, and
+// telling whether two paths name one file.
 #pragma once
 
 #include <QString>
@@ -30,6 +31,10 @@ private:
     const char* command_;
     bool reportLines_;
 };
+
+// Whether two command-line paths name one file: the same file when both
+// exist, else the same path once made absolute and normal.
+bool SameFile(const std::string& a, const std::string& b);
 
 // One line on stderr, "vask-cli COMMAND: message", and the exit status 2.
 int Fail(const char* command, const std::string& message);

@@ -1,6 +1,5 @@
 // vask-cli resave IN OUT: load with the editor settings and save again.
 #include <cstdio>
-#include <filesystem>
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
@@ -12,13 +11,6 @@ namespace {
 
 constexpr const char* kCommand = "resave";
 constexpr const char* kUsage = "usage: vask-cli resave IN OUT [--set NAME=VALUE]... [--in-place] [--report]";
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec, ea, eb;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
-    const auto ca = std::filesystem::weakly_canonical(a, ea), cb = std::filesystem::weakly_canonical(b, eb);
-    return !ea && !eb && ca == cb;
-}
 
 int RunResave(const QStringList& args) {
     QStringList files;
