@@ -14,18 +14,14 @@ namespace {
 constexpr const char* kDeletionNote =
     "  NOTE: further side indexes during debug will reflect deletion of this side";
 
-int Slots(const MapPolygon& p) {
-    return std::min(int(p.points.size()), kMaxPolygonVertices);
-}
-
 bool HoldsSide(const MapPolygon& p, const MapSide* s) {
-    for (int k = 0; k < Slots(p); ++k)
+    for (int k = 0; k < p.SlotCount(); ++k)
         if (p.sides[k] == s) return true;
     return false;
 }
 
 bool HoldsLine(const MapPolygon& p, const MapLine* l) {
-    for (int k = 0; k < Slots(p); ++k)
+    for (int k = 0; k < p.SlotCount(); ++k)
         if (p.lines[k] == l) return true;
     return false;
 }
@@ -123,7 +119,7 @@ private:
             MapPolygon* p1 = FirstPolygonWithSide(&s);
             s.polygon = p1;
             if (p1) {
-                for (int k = 0; k < Slots(*p1); ++k) {
+                for (int k = 0; k < p1->SlotCount(); ++k) {
                     if (p1->sides[k] == &s) {
                         l = p1->lines[k];
                         break;
@@ -179,7 +175,7 @@ private:
     Next CheckClaim(int i, MapSide& s) {
         MapPolygon& p = *s.polygon;
         bool claimed = false;
-        for (int k = 0; k < Slots(p); ++k) {
+        for (int k = 0; k < p.SlotCount(); ++k) {
             if (p.sides[k] != &s) continue;
             if (claimed) Error("Side %d: polygon %d claims side more than once", Id(i), Id(&p));
             if (p.lines[k] != s.line)
@@ -192,7 +188,7 @@ private:
         Say("  Attempting fix");
         if (s.line) {
             int k = -1;
-            for (int j = 0; j < Slots(p); ++j)
+            for (int j = 0; j < p.SlotCount(); ++j)
                 if (p.lines[j] == s.line) k = j;
             if (k < 0) {
                 Say("  poly does not claim side's line-- taking no action");
@@ -254,7 +250,7 @@ private:
         for (size_t j = 0; j < level_.polygons.size(); ++j) {
             const MapPolygon& q = *level_.polygons[j];
             const int pj = Id(int(j));
-            const int n = Slots(q);
+            const int n = q.SlotCount();
             for (int k = 0; k < n; ++k) {
                 const int next = (k + 1) % n;
                 const MapLine* l = q.lines[k];

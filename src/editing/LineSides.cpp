@@ -11,10 +11,6 @@ namespace {
 inline constexpr uint32_t kExtendsFromFloor = 0x40;
 inline constexpr uint32_t kExtendsFromCeiling = 0x80;
 
-int SlotCount(const MapPolygon& polygon) {
-    return std::min(int(polygon.points.size()), kMaxPolygonVertices);
-}
-
 // A side the author put something on: the game draws it even where the
 // geometry needs no wall, so it must survive a rebuild.
 bool CarriesContent(const MapSide& side) {
@@ -55,7 +51,7 @@ void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* 
         MapSide* s = sideLink;
         if (!s) return;
         if (!CarriesContent(*s)) {
-            for (int k = 0; k < SlotCount(own); ++k) {
+            for (int k = 0; k < own.SlotCount(); ++k) {
                 if (own.sides[k] == s) {
                     own.sides[k] = nullptr;
                     if (s->polygon == &own) s->polygon = nullptr;
@@ -85,7 +81,7 @@ void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* 
         }
         created->polygon = &own;
         MapSide* s = level.Add(std::move(created));
-        for (int k = 0; k < SlotCount(own); ++k)
+        for (int k = 0; k < own.SlotCount(); ++k)
             if (own.lines[k] == &line) own.sides[k] = s;
         sideLink = s;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "model/MapElement.h"
 
 namespace vask {
@@ -35,6 +37,10 @@ enum PolygonType : int16_t {
 class MapPolygon : public MapElement {
 public:
     MapPolygon() : MapElement(ElementKind::Polygon) {}
+
+    // How many line and side slots its vertices use: a damaged polygon may
+    // list more points than it has slots.
+    int SlotCount() const { return std::min(VertexCount(), kMaxPolygonVertices); }
 
     int16_t type = PolygonNormal;
     uint16_t flags = 0;

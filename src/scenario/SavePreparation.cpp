@@ -24,10 +24,6 @@ int16_t Stored(int position) {
     return layout::ClampToI16(position);
 }
 
-int SlotCount(const MapPolygon& p) {
-    return std::min(int(p.points.size()), kMaxPolygonVertices);
-}
-
 // The polygon on the other face of `line` from `own`, or none.
 const MapPolygon* Across(const MapLine& line, const MapPolygon* own) {
     if (!own) return nullptr;
@@ -144,7 +140,7 @@ void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
         ClearDanglingSound(polygon.ambientSound, ctx.ambientSoundCount);
         ClearDanglingSound(polygon.randomSound, ctx.randomSoundCount);
     }
-    const int n = SlotCount(polygon);
+    const int n = polygon.SlotCount();
     polygon.vertexCount = int16_t(n);
     int64_t sx = 0, sy = 0;
     for (int i = 0; i < n; ++i) {
@@ -184,7 +180,7 @@ void PrepareRecord(SaveContext& ctx, MapSide& side) {
     if (side.points.size() < 2) {
         MapPolygon* poly = side.polygon;
         if (!poly) return;
-        const int n = SlotCount(*poly);
+        const int n = poly->SlotCount();
         int j = -1;
         for (int k = 0; k < n && j < 0; ++k)
             if (poly->sides[k] == &side) j = k;
@@ -319,7 +315,7 @@ bool PolygonContains(const MapPolygon& polygon, int32_t x, int32_t y) {
 }
 
 int32_t PolygonArea(const MapPolygon& polygon) {
-    const int n = SlotCount(polygon);
+    const int n = polygon.SlotCount();
     for (int i = 0; i < n; ++i)
         if (!polygon.points[size_t(i)]) return 0;
     int64_t area = 0;
