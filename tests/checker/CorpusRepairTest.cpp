@@ -7,6 +7,7 @@
 
 #include "checker/LevelChecker.h"
 #include "common/Corpus.h"
+#include "common/Settings.h"
 #include "editing/LineSides.h"
 #include "scenario/LevelCodec.h"
 #include "scenario/Scenario.h"
@@ -14,18 +15,11 @@
 namespace vask {
 namespace {
 
-// Every save-time repair off, so encoding shows the records as they are.
-EditorSettings Untouched() {
-    EditorSettings s;
-    s.fixload = s.fixsave = s.fixsecondary = s.fixsideflags = s.fixsounds = 0;
-    return s;
-}
-
 std::vector<uint8_t> Encoded(Level& level, const DirectoryEntry& entry) {
     NullSink quiet;
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(EncodeLevel(level, entry, Untouched(), quiet, bytes, error)) << error;
+    EXPECT_TRUE(EncodeLevel(level, entry, test::RepairsOff(), quiet, bytes, error)) << error;
     return bytes;
 }
 
@@ -48,7 +42,8 @@ protected:
             NullSink quiet;
             ScenarioSinks sinks{nullptr, &quiet, &quiet, nullptr};
             std::string error;
-            if (!scenario.Load(path, Untouched(), sinks, error)) continue;  // the oldest format is refused
+            if (!scenario.Load(path, test::RepairsOff(), sinks, error))
+                continue;  // the oldest format is refused
             for (size_t i = 0; i < scenario.levels.size(); ++i) {
                 SCOPED_TRACE(test::FileName(path) + " level " + std::to_string(i));
                 each(*scenario.levels[i], scenario.entries[i]);
@@ -65,8 +60,8 @@ TEST_F(CheckLevelCorpus, DetectChangesNothingAndRepeatsItself) {
     const int levels = ForEachLevel([](Level& level, const DirectoryEntry& entry) {
         const std::vector<uint8_t> before = Encoded(level, entry);
         CollectingSink first, second;
-        CheckLevel(level, Untouched(), first, false, true);
-        CheckLevel(level, Untouched(), second, false, true);
+        CheckLevel(level, test::RepairsOff(), first, false, true);
+        CheckLevel(level, test::RepairsOff(), second, false, true);
         EXPECT_EQ(Encoded(level, entry), before);
         ASSERT_EQ(first.lines.size(), second.lines.size());
         for (size_t i = 0; i < first.lines.size(); ++i) EXPECT_EQ(first.lines[i].text, second.lines[i].text);
@@ -86,7 +81,7 @@ TEST_F(CheckLevelCorpus, RepairKeepsContentSidesAndSolidLines) {
             if ((l->flags & LineFlags::Solid) && (l->cwPolygon || l->ccwPolygon)) solid.push_back(l.get());
 
         NullSink quiet;
-        CheckLevel(level, Untouched(), quiet, true, false);
+        CheckLevel(level, test::RepairsOff(), quiet, true, false);
 
         int lostSides = 0, openedLines = 0;
         for (const MapSide* s : content) lostSides += level.IndexOf(s) < 0;

@@ -12,6 +12,7 @@
 
 #include "TempDir.h"
 #include "common/Corpus.h"
+#include "common/Settings.h"
 #include "scenario/LevelJson.h"
 #include "scenario/Scenario.h"
 
@@ -21,13 +22,6 @@ namespace {
 
 bool IsOldestFormat(const std::string& path) {
     return test::FileName(path) == "c01.sceA";
-}
-
-// The repairs off, as a user would to see what the codec alone does.
-EditorSettings AcceptanceSettings() {
-    EditorSettings s;
-    s.fixload = s.fixsave = s.fixsounds = s.fixsideflags = s.fixsecondary = 0;
-    return s;
 }
 
 struct Sinks : ReportSink, MessageSink {
@@ -40,11 +34,11 @@ struct Sinks : ReportSink, MessageSink {
 };
 
 bool LoadBytes(const std::vector<uint8_t>& bytes, Scenario& s, Sinks& sinks, std::string& error,
-               const EditorSettings& settings = AcceptanceSettings()) {
+               const EditorSettings& settings = test::RepairsOff()) {
     return s.LoadBytes(bytes.data(), bytes.size(), "", settings, sinks.Get(), error);
 }
 
-std::vector<uint8_t> Encode(Scenario& s, const EditorSettings& settings = AcceptanceSettings()) {
+std::vector<uint8_t> Encode(Scenario& s, const EditorSettings& settings = test::RepairsOff()) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(s.Encode(settings, {}, bytes, error)) << error;
@@ -147,7 +141,7 @@ void RoundTripShard(int shard, int of) {
         Scenario original;
         Sinks sinks;
         std::string error;
-        ASSERT_TRUE(original.Load(path, AcceptanceSettings(), sinks.Get(), error)) << error;
+        ASSERT_TRUE(original.Load(path, test::RepairsOff(), sinks.Get(), error)) << error;
         std::vector<JsonValue> before;
         std::vector<std::vector<RawChunk>> keptBefore;
         for (size_t i = 0; i < original.levels.size(); ++i) {
@@ -195,7 +189,7 @@ TEST(CorpusRoundTrip, EveryFileButTheOldestLoadsWithItsNames) {
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     for (const std::string& path : files) {
         SCOPED_TRACE(test::FileName(path));
-        for (const EditorSettings& settings : {AcceptanceSettings(), EditorSettings::Defaults()}) {
+        for (const EditorSettings& settings : {test::RepairsOff(), EditorSettings::Defaults()}) {
             Scenario s;
             Sinks sinks;
             std::string error;
@@ -236,7 +230,7 @@ TEST(CorpusRoundTrip, SavingAgainChangesNothing) {
         Scenario s;
         Sinks sinks;
         std::string error;
-        ASSERT_TRUE(s.Load(path, AcceptanceSettings(), sinks.Get(), error)) << error;
+        ASSERT_TRUE(s.Load(path, test::RepairsOff(), sinks.Get(), error)) << error;
         const std::vector<uint8_t> first = Encode(s);
         EXPECT_TRUE(first == Encode(s)) << "two saves in a row differ";
 
@@ -259,7 +253,7 @@ TEST(CorpusRoundTrip, LinesBetweenPolygonsKeepTheirPassabilityWithTheRepairsOn) 
         Sinks sinks;
         std::string error;
         Scenario stored, edited;
-        ASSERT_TRUE(stored.Load(path, AcceptanceSettings(), sinks.Get(), error)) << error;
+        ASSERT_TRUE(stored.Load(path, test::RepairsOff(), sinks.Get(), error)) << error;
         ASSERT_TRUE(edited.Load(path, EditorSettings::Defaults(), sinks.Get(), error)) << error;
         Scenario back;
         ASSERT_TRUE(LoadBytes(Encode(edited, EditorSettings::Defaults()), back, sinks, error)) << error;

@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "common/Corpus.h"
+#include "common/Settings.h"
 #include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
 #include "scenario/ByteReader.h"
@@ -65,8 +66,7 @@ void LevelBuilder::UpdateSides() {
 }
 
 EditorSettings PlainSettings() {
-    EditorSettings s;
-    s.fixload = s.fixsave = s.fixsecondary = s.fixsideflags = s.fixsounds = 0;
+    EditorSettings s = test::RepairsOff();
     s.preserve = 1;
     s.epnt = 0;
     return s;

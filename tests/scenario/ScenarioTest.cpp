@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TempDir.h"
+#include "common/Settings.h"
 #include "model/DefaultRecords.h"
 #include "scenario/ByteReader.h"
 #include "scenario/LevelCodec.h"
@@ -17,12 +18,6 @@ using vask::test::TempDir;
 using vask::test::WriteBytes;
 
 namespace {
-
-EditorSettings NoRepairs() {
-    EditorSettings s;
-    s.fixload = s.fixsave = s.fixsecondary = s.fixsideflags = s.fixsounds = 0;
-    return s;
-}
 
 // A level told apart by its name and its number of points.
 void FillLevel(Level& level, const std::string& name, int points) {
@@ -57,7 +52,7 @@ void PutI16(std::vector<uint8_t>& b, size_t at, int16_t v) {
     b[at + 1] = uint8_t(v);
 }
 
-std::vector<uint8_t> EncodeOrFail(Scenario& s, const EditorSettings& settings = NoRepairs()) {
+std::vector<uint8_t> EncodeOrFail(Scenario& s, const EditorSettings& settings = test::RepairsOff()) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(s.Encode(settings, {}, bytes, error)) << error;
@@ -91,7 +86,8 @@ struct HandBuilt {
             level.missionInfo.environmentFlags = e.minfEnvironmentFlags;
             std::vector<uint8_t> chunks;
             std::string error;
-            EXPECT_TRUE(EncodeLevel(level, DirectoryEntry(), NoRepairs(), NullSinkRef(), chunks, error))
+            EXPECT_TRUE(
+                EncodeLevel(level, DirectoryEntry(), test::RepairsOff(), NullSinkRef(), chunks, error))
                 << error;
             regions.emplace_back(uint32_t(file.size()), uint32_t(chunks.size()));
             file.insert(file.end(), chunks.begin(), chunks.end());
@@ -130,7 +126,7 @@ struct HandBuilt {
 
 bool LoadFrom(const std::vector<uint8_t>& bytes, Scenario& s, std::string& error,
               const ScenarioSinks& sinks = {}) {
-    return s.LoadBytes(bytes.data(), bytes.size(), "", NoRepairs(), sinks, error);
+    return s.LoadBytes(bytes.data(), bytes.size(), "", test::RepairsOff(), sinks, error);
 }
 
 struct Phases : ProgressSink {
@@ -379,7 +375,7 @@ TEST(Scenario, LevelSelectionKeepsChosenLevelsAndSkipsTheirSideFileRuns) {
     }
     s.entries[2].index = 12;
     std::string error;
-    ASSERT_TRUE(s.Save(path, NoRepairs(), {}, error)) << error;
+    ASSERT_TRUE(s.Save(path, test::RepairsOff(), {}, error)) << error;
 
     struct Pick : LevelSelector {
         bool done;
@@ -392,7 +388,7 @@ TEST(Scenario, LevelSelectionKeepsChosenLevelsAndSkipsTheirSideFileRuns) {
     };
     Pick done(true), cancel(false);
     Scenario chosen(true);
-    ASSERT_TRUE(chosen.Load(path, NoRepairs(), {nullptr, nullptr, nullptr, &done}, error)) << error;
+    ASSERT_TRUE(chosen.Load(path, test::RepairsOff(), {nullptr, nullptr, nullptr, &done}, error)) << error;
     ASSERT_EQ(chosen.levels.size(), 2u);
     EXPECT_EQ(chosen.entries[1].LevelName(), "level 2");
     EXPECT_EQ(chosen.entries[1].index, 2);  // as stored: saving numbered them 0..2
@@ -403,7 +399,7 @@ TEST(Scenario, LevelSelectionKeepsChosenLevelsAndSkipsTheirSideFileRuns) {
     EXPECT_EQ(chosen.header.entryCount, 2);
 
     Scenario none(true);
-    ASSERT_TRUE(none.Load(path, NoRepairs(), {nullptr, nullptr, nullptr, &cancel}, error)) << error;
+    ASSERT_TRUE(none.Load(path, test::RepairsOff(), {nullptr, nullptr, nullptr, &cancel}, error)) << error;
     EXPECT_TRUE(none.levels.empty());
 }
 
@@ -415,7 +411,7 @@ TEST(Scenario, ProgressShowsEveryPhase) {
     AddNamed(s, "b", 1);
     Phases saving;
     std::string error;
-    ASSERT_TRUE(s.Save(path, NoRepairs(), {&saving, nullptr, nullptr, nullptr}, error)) << error;
+    ASSERT_TRUE(s.Save(path, test::RepairsOff(), {&saving, nullptr, nullptr, nullptr}, error)) << error;
     for (const char* line :
          {"Storing headers...|main header", "Storing Maps...|Map #1", "Storing headers...|Map #1",
           "Storing info...|Map #0", "Storing info...|Map #1"}) {
@@ -429,7 +425,8 @@ TEST(Scenario, ProgressShowsEveryPhase) {
         if (!withSideFile) std::filesystem::remove(SideFilePath(path));
         Phases loading;
         Scenario back;
-        ASSERT_TRUE(back.Load(path, NoRepairs(), {&loading, nullptr, nullptr, nullptr}, error)) << error;
+        ASSERT_TRUE(back.Load(path, test::RepairsOff(), {&loading, nullptr, nullptr, nullptr}, error))
+            << error;
         EXPECT_TRUE(loading.Saw("Loading headers...|Map #1"));
         EXPECT_TRUE(loading.Saw("Loading maps...|Map #1"));
         EXPECT_EQ(loading.Saw("Loading info...|Map #1"), withSideFile);
@@ -445,8 +442,8 @@ TEST(Scenario, SavingTwiceGivesTheSameBytesAndAFixedPoint) {
     AddNamed(s, "second", 5);
     s.levels[1]->points[4]->layer = 6;
     std::string error;
-    ASSERT_TRUE(s.Save(dir.File("a.sce2"), NoRepairs(), {}, error)) << error;
-    ASSERT_TRUE(s.Save(dir.File("b.sce2"), NoRepairs(), {}, error)) << error;
+    ASSERT_TRUE(s.Save(dir.File("a.sce2"), test::RepairsOff(), {}, error)) << error;
+    ASSERT_TRUE(s.Save(dir.File("b.sce2"), test::RepairsOff(), {}, error)) << error;
     const std::vector<uint8_t> a = ReadBytes(dir.File("a.sce2"));
     EXPECT_EQ(a, ReadBytes(dir.File("b.sce2")));
     EXPECT_EQ(ReadBytes(dir.File("a.m2i")), ReadBytes(dir.File("b.m2i")));
@@ -455,12 +452,12 @@ TEST(Scenario, SavingTwiceGivesTheSameBytesAndAFixedPoint) {
 
     // Load, save, load, save: the second generation equals the first.
     Scenario back;
-    ASSERT_TRUE(back.Load(dir.File("a.sce2"), NoRepairs(), {}, error)) << error;
+    ASSERT_TRUE(back.Load(dir.File("a.sce2"), test::RepairsOff(), {}, error)) << error;
     EXPECT_EQ(back.levels[1]->points[4]->layer, 6);
-    ASSERT_TRUE(back.Save(dir.File("c.sce2"), NoRepairs(), {}, error)) << error;
+    ASSERT_TRUE(back.Save(dir.File("c.sce2"), test::RepairsOff(), {}, error)) << error;
     Scenario again;
-    ASSERT_TRUE(again.Load(dir.File("c.sce2"), NoRepairs(), {}, error)) << error;
-    ASSERT_TRUE(again.Save(dir.File("d.sce2"), NoRepairs(), {}, error)) << error;
+    ASSERT_TRUE(again.Load(dir.File("c.sce2"), test::RepairsOff(), {}, error)) << error;
+    ASSERT_TRUE(again.Save(dir.File("d.sce2"), test::RepairsOff(), {}, error)) << error;
     EXPECT_EQ(ReadBytes(dir.File("c.sce2")), ReadBytes(dir.File("d.sce2")));
     EXPECT_EQ(ReadBytes(dir.File("c.m2i")), ReadBytes(dir.File("d.m2i")));
 }
@@ -471,7 +468,7 @@ TEST(Scenario, FailedSaveLeavesTheOldFilesUntouched) {
     Scenario s;
     AddNamed(s, "kept", 2);
     std::string error;
-    ASSERT_TRUE(s.Save(path, NoRepairs(), {}, error)) << error;
+    ASSERT_TRUE(s.Save(path, test::RepairsOff(), {}, error)) << error;
     const std::vector<uint8_t> before = ReadBytes(path), sideBefore = ReadBytes(SideFilePath(path));
 
     // A level the engine could not index: the encoder refuses it.
@@ -479,7 +476,7 @@ TEST(Scenario, FailedSaveLeavesTheOldFilesUntouched) {
     for (int i = 0; i < 32768; ++i) big.points.push_back(std::make_unique<MapPoint>(i % 1000, i / 1000));
     big.points[0]->layer = 3;
     error.clear();
-    EXPECT_FALSE(s.Save(path, NoRepairs(), {}, error));
+    EXPECT_FALSE(s.Save(path, test::RepairsOff(), {}, error));
     EXPECT_NE(error.find("Unable to save map #0 (\"kept\")"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(ReadBytes(SideFilePath(path)), sideBefore);
@@ -488,7 +485,7 @@ TEST(Scenario, FailedSaveLeavesTheOldFilesUntouched) {
     // A folder that does not exist.
     big.points.resize(2);
     error.clear();
-    EXPECT_FALSE(s.Save(dir.File("nowhere/keep.sce2"), NoRepairs(), {}, error));
+    EXPECT_FALSE(s.Save(dir.File("nowhere/keep.sce2"), test::RepairsOff(), {}, error));
     EXPECT_NE(error.find("nowhere/keep.sce2"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "nowhere"));
 }
