@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "editing/Selection.h"
+#include "editing/SelectionQueries.h"
 #include "model/DefaultRecords.h"
 #include "model/EditorSettings.h"
 #include "scenario/DirectoryEntry.h"
@@ -87,20 +88,6 @@ int CountSelected(Level& level) {
     count(level.objects);
     count(level.annotations);
     return n;
-}
-
-MapElement* SingleSelected(Level& level) {
-    MapElement* found = nullptr;
-    auto look = [&](auto& list) {
-        for (auto& e : list)
-            if (e->IsSelected()) found = e.get();
-    };
-    look(level.lines);
-    look(level.sides);
-    look(level.polygons);
-    look(level.objects);
-    look(level.annotations);
-    return found;
 }
 
 // Layer keys: digits with Shift, also as the symbols a US keyboard gives.
@@ -563,7 +550,7 @@ void CVaskView::RightDown(QMouseEvent* event) {
         const int selected = CountSelected(*level);
         if (selected >= 2) return;
         if (selected == 1) {
-            MapElement* only = SingleSelected(*level);
+            MapElement* only = FirstSelected(*level, ElementKind::Unset);
             if (!HitTest(*only, x, y, Context())) {
                 DeselectWithVertices(*only);
                 if (MapElement* hit = FindElementAt(x, y)) SelectWithVertices(*hit);
