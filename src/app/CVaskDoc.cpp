@@ -27,6 +27,19 @@ private:
     QWidget* parent_;
 };
 
+// Runs a load or save with the progress window open for just that long,
+// report lines going to the host and notices to `messages`.
+template <class Run>
+bool WithProgress(DocumentHost& host, MessageSink& messages, LevelSelector* selector, Run run) {
+    auto progress = host.OpenProgress();
+    ScenarioSinks sinks;
+    sinks.progress = progress.get();
+    sinks.report = &host.Reports();
+    sinks.messages = &messages;
+    sinks.selector = selector;
+    return run(sinks);
+}
+
 QString EntryLine(const DirectoryEntry& entry) {
     QString line =
         QString("ID# %1    %2").arg(entry.index).arg(QString::fromLatin1(entry.LevelName().c_str()));
@@ -72,15 +85,9 @@ bool CVaskDoc::Load(const QString& path, QString& error) {
     auto loaded = std::make_unique<Scenario>(false);
     PromptMessages messages(host_.DialogParent());
     std::string problem;
-    bool ok;
-    {
-        auto progress = host_.OpenProgress();
-        ScenarioSinks sinks;
-        sinks.progress = progress.get();
-        sinks.report = &host_.Reports();
-        sinks.messages = &messages;
-        ok = loaded->Load(LocalPath(path), CurrentSettings(), sinks, problem);
-    }
+    const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
+        return loaded->Load(LocalPath(path), CurrentSettings(), sinks, problem);
+    });
     if (!ok) {
         error = QString::fromStdString(problem);
         return false;
@@ -94,15 +101,9 @@ bool CVaskDoc::Load(const QString& path, QString& error) {
 bool CVaskDoc::Save(const QString& path, QString& error) {
     PromptMessages messages(host_.DialogParent());
     std::string problem;
-    bool ok;
-    {
-        auto progress = host_.OpenProgress();
-        ScenarioSinks sinks;
-        sinks.progress = progress.get();
-        sinks.report = &host_.Reports();
-        sinks.messages = &messages;
-        ok = scenario_->Save(LocalPath(path), CurrentSettings(), sinks, problem);
-    }
+    const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
+        return scenario_->Save(LocalPath(path), CurrentSettings(), sinks, problem);
+    });
     // The save's repairs may have changed what the views show.
     UpdateAllViews();
     if (!ok) error = QString::fromStdString(problem);
@@ -244,16 +245,9 @@ void CVaskDoc::AppendLevelsFrom(const QString& path) {
     PromptSelector selector(parent);
     PromptMessages messages(parent);
     std::string problem;
-    bool ok;
-    {
-        auto progress = host_.OpenProgress();
-        ScenarioSinks sinks;
-        sinks.progress = progress.get();
-        sinks.report = &host_.Reports();
-        sinks.messages = &messages;
-        sinks.selector = &selector;
-        ok = other.Load(LocalPath(path), CurrentSettings(), sinks, problem);
-    }
+    const bool ok = WithProgress(host_, messages, &selector, [&](const ScenarioSinks& sinks) {
+        return other.Load(LocalPath(path), CurrentSettings(), sinks, problem);
+    });
     if (!ok) {
         // Nothing was read, so nothing changes.
         UserPrompts().Message(parent, QString::fromStdString(problem));
