@@ -180,10 +180,18 @@ bool EncodeTerminal(Terminal& terminal, std::vector<uint8_t>& out, std::string& 
         return false;
     }
 
+    // The file holds positions in the text without codes; in memory a page
+    // counts its codes too, the way a decode of these bytes will give them.
+    size_t codesBefore = 0;
     for (size_t i = 0; i < terminal.pages.size(); ++i) {
-        terminal.pages[i].startIndex = int16_t(extents[i].first);
-        terminal.pages[i].length = int16_t(extents[i].second);
+        size_t codesIn = 0;
+        while (codesBefore + codesIn < fonts.size() &&
+               size_t(fonts[codesBefore + codesIn].index) < extents[i].first + extents[i].second)
+            ++codesIn;
+        terminal.pages[i].startIndex = ClampToI16(extents[i].first + 4 * codesBefore);
+        terminal.pages[i].length = ClampToI16(extents[i].second + 4 * codesIn);
         terminal.pages[i].SetText(editorTexts[i]);
+        codesBefore += codesIn;
     }
     terminal.fontChanges = std::move(fonts);
     terminal.pageCount = int16_t(terminal.pages.size());
@@ -197,12 +205,13 @@ bool EncodeTerminal(Terminal& terminal, std::vector<uint8_t>& out, std::string& 
     w.I16(terminal.linesPerPage);
     w.I16(terminal.pageCount);
     w.I16(terminal.fontChangeCount);
-    for (const auto& p : terminal.pages) {
+    for (size_t i = 0; i < terminal.pages.size(); ++i) {
+        const auto& p = terminal.pages[i];
         w.U16(p.flags);
         w.I16(p.type);
         w.I16(p.permutation);
-        w.I16(p.startIndex);
-        w.I16(p.length);
+        w.I16(int16_t(extents[i].first));
+        w.I16(int16_t(extents[i].second));
         w.I16(p.maximumLineCount);
     }
     for (const auto& f : terminal.fontChanges) {

@@ -48,6 +48,37 @@ std::vector<uint8_t> Bytes(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// What a save leaves in memory must be what a reload of its bytes gives.
+void ExpectSameAsDecodedOwnBytes(Terminal& t) {
+    std::vector<uint8_t> stored;
+    std::string error;
+    ASSERT_TRUE(EncodeTerminal(t, stored, error)) << error;
+    Terminal back = Decoded(stored);
+    EXPECT_EQ(t.totalLength, back.totalLength);
+    EXPECT_EQ(t.pageCount, back.pageCount);
+    EXPECT_EQ(t.fontChangeCount, back.fontChangeCount);
+    ASSERT_EQ(t.pages.size(), back.pages.size());
+    for (size_t i = 0; i < t.pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i));
+        const auto& a = t.pages[i];
+        const auto& b = back.pages[i];
+        EXPECT_EQ(a.flags, b.flags);
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.permutation, b.permutation);
+        EXPECT_EQ(a.startIndex, b.startIndex);
+        EXPECT_EQ(a.length, b.length);
+        EXPECT_EQ(a.maximumLineCount, b.maximumLineCount);
+        EXPECT_EQ(a.Text(), b.Text());
+    }
+    ASSERT_EQ(t.fontChanges.size(), back.fontChanges.size());
+    for (size_t i = 0; i < t.fontChanges.size(); ++i) {
+        SCOPED_TRACE("font change " + std::to_string(i));
+        EXPECT_EQ(t.fontChanges[i].index, back.fontChanges[i].index);
+        EXPECT_EQ(t.fontChanges[i].face, back.fontChanges[i].face);
+        EXPECT_EQ(t.fontChanges[i].colour, back.fontChanges[i].colour);
+    }
+}
+
 }  // namespace
 
 TEST(TerminalScramble, FollowsTheGamesRule) {
@@ -117,8 +148,13 @@ TEST(TerminalCodec, StyleCodes) {
             EXPECT_EQ(t.fontChanges[i].face, c.fonts[i].face);
             EXPECT_EQ(t.fontChanges[i].colour, c.fonts[i].colour);
         }
+        // The file counts the page without its codes, memory with them.
+        ByteReader page(stored.data() + kTerminalHeaderSize, kTerminalPageSize);
+        page.Skip(6);
+        EXPECT_EQ(page.I16(), 0);
+        EXPECT_EQ(page.I16(), int16_t(c.storedText.size()));
         EXPECT_EQ(t.pages[0].startIndex, 0);
-        EXPECT_EQ(t.pages[0].length, int16_t(c.storedText.size()));
+        EXPECT_EQ(t.pages[0].length, int16_t(c.storedText.size() + 4 * c.fonts.size()));
         EXPECT_EQ(t.totalLength, stored.size());
         EXPECT_EQ(StoredSize(t), stored.size());
         EXPECT_EQ(Decoded(stored).pages[0].Text(), c.decoded);
@@ -151,7 +187,8 @@ TEST(TerminalCodec, CodesMoveLaterPagesAndSurviveARoundTrip) {
     auto stored = Stored(t);
     EXPECT_EQ(TextOf(stored),
               Bytes(std::string("one\rline\r") + '\0' + '\0' + "xy\r" + '\0' + "last\r" + '\0'));
-    EXPECT_EQ(t.pages[2].startIndex, 11);
+    // In memory a page counts the codes before it; the file holds 11.
+    EXPECT_EQ(t.pages[2].startIndex, 15);
     ASSERT_EQ(t.fontChanges.size(), 3u);
     EXPECT_EQ(t.fontChanges[1].index, 12);
     EXPECT_EQ(t.fontChanges[2].index, 13);
@@ -166,6 +203,40 @@ TEST(TerminalCodec, CodesMoveLaterPagesAndSurviveARoundTrip) {
     EXPECT_EQ(back.pages[3].startIndex, 15 + 12);
     // Stored again, the bytes are the same.
     EXPECT_EQ(Stored(back), stored);
+}
+
+TEST(TerminalCodec, PagesInMemoryAfterEncodingMatchTheirDecodedBytes) {
+    struct Case {
+        const char* name;
+        uint16_t flags;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"plain, one page", 0, {"hello\r\nworld"}},
+        {"plain, several pages", 0, {"one", "", "three\r\nlines\r\nhere"}},
+        {"codes on every page", 0, {"\\FB1one\r\nline", "\\FA0", "x\\FC2y\\FA0", "last"}},
+        {"codes on later pages only", 0, {"a", "b", "c\\FD3d", "e\\FE4\\FB5f"}},
+        {"scrambled with codes", TerminalFlags::Encrypted, {"\\FZ9top", "mid", "\\FA1end\\FB2"}},
+        {"scrambled plain", TerminalFlags::Encrypted, {"abc", "defgh", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Terminal t;
+        t.flags = c.flags;
+        t.linesPerPage = 22;
+        int16_t n = 0;
+        for (const auto& text : c.texts) {
+            TerminalPage p;
+            p.flags = uint16_t(n);
+            p.type = int16_t(12 + n);
+            p.permutation = int16_t(100 + n);
+            p.maximumLineCount = int16_t(20 + n);
+            p.SetText(text);
+            t.pages.push_back(p);
+            ++n;
+        }
+        ExpectSameAsDecodedOwnBytes(t);
+    }
 }
 
 TEST(TerminalCodec, NewTerminalHasFiveDefaultPages) {
@@ -255,6 +326,7 @@ TEST(TerminalCodecCorpus, EveryTerminalDecodesToTextAndStoresBackUnchanged) {
                     }
                 EXPECT_GE(printable * 100, total * 99) << "text does not read as text";
                 EXPECT_EQ(Stored(t), std::vector<uint8_t>(at, at + used));
+                ExpectSameAsDecodedOwnBytes(t);
                 at += used;
                 left -= used;
             }
