@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editing/LineSides.h"
+#include "model/LineSides.h"
 
 namespace vask {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editing/LineSides.h"
+#include "model/LineSides.h"
 
 namespace vask {
 

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "editing/LineSides.h"
 #include "editing/MapLimits.h"
 #include "editing/PolygonConstruction.h"
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
+#include "model/LineSides.h"
 
 namespace vask {
 

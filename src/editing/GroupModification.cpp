@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
+#include "model/LineSides.h"
 
 namespace vask {
 

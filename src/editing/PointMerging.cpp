@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "editing/ElementRemoval.h"
-#include "editing/LineSides.h"
 #include "editing/MapLimits.h"
 #include "model/DefaultRecords.h"
+#include "model/LineSides.h"
 
 namespace vask {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "editing/ElementRemoval.h"
-#include "editing/LineSides.h"
 #include "editing/MapLimits.h"
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
+#include "model/LineSides.h"
 
 namespace vask {
 

@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "checker/LevelChecker.h"
-#include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
+#include "model/LineSides.h"
 #include "scenario/ByteReader.h"
 #include "scenario/ChunkLayouts.h"
 #include "scenario/SavePreparation.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "editing/LineSides.h"
+#include "model/LineSides.h"
 #include "scenario/ChunkLayouts.h"
 
 namespace vask {

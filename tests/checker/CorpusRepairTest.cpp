@@ -8,7 +8,7 @@
 #include "checker/LevelChecker.h"
 #include "common/Corpus.h"
 #include "common/Settings.h"
-#include "editing/LineSides.h"
+#include "model/LineSides.h"
 #include "scenario/LevelCodec.h"
 #include "scenario/Scenario.h"
 

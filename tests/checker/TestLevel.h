@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "common/LinkedPolygon.h"
-#include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
 #include "model/Level.h"
+#include "model/LineSides.h"
 
 namespace vask::test {
 

@@ -1,8 +1,8 @@
 #include "EditingFixture.h"
 #include "editing/GroupModification.h"
-#include "editing/LineSides.h"
 #include "editing/PolygonConstruction.h"
 #include "editing/Selection.h"
+#include "model/LineSides.h"
 
 namespace vask::testing {
 namespace {

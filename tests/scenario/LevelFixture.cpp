@@ -7,8 +7,8 @@
 #include "TempDir.h"
 #include "common/Corpus.h"
 #include "common/Settings.h"
-#include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
+#include "model/LineSides.h"
 #include "scenario/ByteReader.h"
 #include "scenario/LevelCodec.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/LinkedPolygon.h"
-#include "editing/LineSides.h"
 #include "model/DefaultRecords.h"
+#include "model/LineSides.h"
 
 namespace vask {
 namespace {

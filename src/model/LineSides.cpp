@@ -1,4 +1,4 @@
-#include "editing/LineSides.h"
+#include "model/LineSides.h"
 
 #include <algorithm>
 
