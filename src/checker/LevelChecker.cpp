@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "model/LineSides.h"
+#include "model/PlatformPairing.h"
 
 namespace vask {
 
@@ -48,6 +50,7 @@ public:
         }
         SideProperties();
         PolygonProperties();
+        PlatformProperties();
         Say("*** %d errors found", found_);
         if (repair_) {
             Say("*** %d errors fixed", fixed_);
@@ -66,6 +69,7 @@ private:
     const bool show_;
     int32_t found_ = 0;
     int32_t fixed_ = 0;
+    std::unordered_map<const Platform*, MapPolygon*> owners_;
 
     __attribute__((format(printf, 2, 3))) void Say(const char* format, ...) {
         char buffer[512];
@@ -354,7 +358,13 @@ private:
         }
     }
 
+    const MapPolygon* OwnerOf(const Platform* p) const {
+        auto it = owners_.find(p);
+        return it == owners_.end() ? nullptr : it->second;
+    }
+
     void PolygonProperties() {
+        owners_ = PlatformOwners(level_);
         for (size_t j = 0; j < level_.polygons.size(); ++j) {
             const MapPolygon& q = *level_.polygons[j];
             const int id = Id(int(j));
@@ -369,7 +379,9 @@ private:
             if (!ValidLight(q.ceilingLightsource)) Error("Polygon %d: ceiling lightsource is invalid", id);
             switch (q.type) {
                 case PolygonPlatform:
-                    if (p < 0 || size_t(p) >= level_.platforms.size())
+                    // The save writes the permutation from the pairing, so
+                    // that is what the game will read.
+                    if (!q.platform || OwnerOf(q.platform) != &q)
                         Error("Polygon %d: platform permutation is invalid", id);
                     if (q.platform && (q.platform->minimumHeight < q.floorHeight ||
                                        q.platform->maximumHeight > q.ceilingHeight))
@@ -391,6 +403,14 @@ private:
                 default: break;
             }
         }
+    }
+
+    // A platform no platform polygon links is dropped by the save; the game
+    // would never have used it.
+    void PlatformProperties() {
+        for (size_t i = 0; i < level_.platforms.size(); ++i)
+            if (!owners_.count(level_.platforms[i].get()))
+                Say("platform %d is linked to no platform polygon", Id(int(i)));
     }
 
     __attribute__((format(printf, 2, 3))) void Error(const char* format, ...) {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "checker/LevelChecker.h"
 #include "model/DefaultRecords.h"
 #include "model/LineSides.h"
+#include "model/PlatformPairing.h"
 #include "scenario/ByteReader.h"
 #include "scenario/ChunkLayouts.h"
 #include "scenario/SavePreparation.h"
@@ -138,7 +138,7 @@ public:
             if (cut) break;
         }
         BuildLinks();
-        ArbitratePlatforms();
+        PairPlatforms();
         MarkForcedSolidLines();
         return chunks > 0 || size == 0;
     }
@@ -415,7 +415,6 @@ private:
                 p.lines[k] = At(level_.lines, p.lineIndexes[k]);
                 p.sides[k] = At(level_.sides, p.sideIndexes[k]);
             }
-            if (p.type == PolygonPlatform) p.platform = At(level_.platforms, p.permutation);
         }
 
         for (auto& o : level_.objects) {
@@ -428,39 +427,21 @@ private:
             a->Location().y = a->y;
             a->polygon = At(level_.polygons, a->polygonIndex);
         }
-        for (auto& p : level_.platforms) p->polygon = At(level_.polygons, p->polygonIndex);
     }
 
-    // When only one side of the platform/polygon pairing names each partner
-    // once, that side is trusted and the other follows it.
-    void ArbitratePlatforms() {
-        bool polygonsShare = false;
-        std::unordered_set<const Platform*> named;
-        for (const auto& p : level_.polygons)
-            if (p->type == PolygonPlatform && !named.insert(p->platform).second) polygonsShare = true;
-        bool platformsShare = false;
-        std::unordered_set<const MapPolygon*> owners;
-        for (const auto& p : level_.platforms)
-            if (!owners.insert(p->polygon).second) platformsShare = true;
-
-        if (!polygonsShare && platformsShare) {
-            for (auto& p : level_.polygons)
-                if (p->type == PolygonPlatform && p->platform) p->platform->polygon = p.get();
-        } else if (polygonsShare && !platformsShare) {
-            for (auto& p : level_.platforms)
-                if (p->polygon) p->polygon->platform = p.get();
-        }
-
-        // A platform polygon whose permutation names no platform takes the one
-        // platform that names it; otherwise the next save would drop that
-        // platform as linked by no polygon.
-        std::unordered_map<const MapPolygon*, int> claims;
-        for (const auto& p : level_.platforms)
-            if (p->polygon) ++claims[p->polygon];
-        for (auto& p : level_.platforms) {
-            MapPolygon* q = p->polygon;
-            if (q && q->type == PolygonPlatform && !q->platform && claims[q] == 1) q->platform = p.get();
-        }
+    // Platforms pair as the engine pairs them; what the stored permutations
+    // said otherwise is told once per kind.
+    void PairPlatforms() {
+        const LoadedPairing found = PairPlatformsAsLoaded(level_);
+        auto tell = [&](const char* what, const std::vector<int>& polygons) {
+            DefectTally tally(report_, what);
+            for (int i : polygons) tally.Add(size_t(i));
+        };
+        tell("Platform polygons whose permutation names another platform than the one naming them",
+             found.stalePermutation);
+        tell("Platform polygons that no platform names, paired by their permutation", found.byPermutation);
+        tell("Platform polygons without a platform (the game gives each a default one)",
+             found.withoutPlatform);
     }
 
     // A line between two polygons stored as solid stays impassable when the
@@ -697,7 +678,7 @@ bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings
         error = tooBig;
         return false;
     }
-    PrepareLevel(level);
+    PrepareLevel(level, &report);
     Encoder encoder(level, entry, settings);
     if (!encoder.Run(error)) return false;
     out = encoder.Take();

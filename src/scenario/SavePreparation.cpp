@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 
 #include "model/LineSides.h"
+#include "model/PlatformPairing.h"
 #include "scenario/ChunkLayouts.h"
 
 namespace vask {
@@ -68,15 +70,24 @@ SaveContext::SaveContext(Level& l, const EditorSettings& s)
       ambientSoundCount(KeptRecordCount(l, MakeTag("ambi"), layout::kAmbientSoundSize)),
       randomSoundCount(KeptRecordCount(l, MakeTag("bonk"), layout::kRandomSoundSize)) {}
 
-void PrepareLevel(Level& level) {
+void PrepareLevel(Level& level, ReportSink* report) {
     LevelGuard::Scope hold(level.Guard());
 
-    std::unordered_set<const Platform*> linked;
-    for (const auto& p : level.polygons)
-        if (p->type == PolygonPlatform && p->platform) linked.insert(p->platform);
+    // Each platform is written for the one platform polygon the engine will
+    // pair it with.
+    const auto owners = PlatformOwners(level);
     std::unordered_set<const Platform*> removed;
-    for (const auto& p : level.platforms)
-        if (!linked.count(p.get())) removed.insert(p.get());
+    for (size_t i = 0; i < level.platforms.size(); ++i) {
+        if (auto it = owners.find(level.platforms[i].get()); it != owners.end()) {
+            level.platforms[i]->polygon = it->second;
+            continue;
+        }
+        removed.insert(level.platforms[i].get());
+        if (report)
+            report->ReportLine(
+                "Platform " + std::to_string(i) + " is linked to no platform polygon and is not saved",
+                false);
+    }
     if (!removed.empty()) {
         // A polygon whose type changed away from platform may still link one.
         for (auto& p : level.polygons)
@@ -165,7 +176,10 @@ void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
         polygon.centerY = layout::ClampToI16(sy / n);
     }
     polygon.area = PolygonArea(polygon);
-    if (polygon.type == PolygonPlatform) polygon.permutation = Stored(pos.Of(polygon.platform));
+    if (polygon.type == PolygonPlatform)
+        polygon.permutation = polygon.platform && polygon.platform->polygon == &polygon
+                                  ? Stored(pos.Of(polygon.platform))
+                                  : NONE;
 }
 
 void PrepareRecord(SaveContext& ctx, MapSide& side) {

@@ -14,6 +14,7 @@
 
 #include "model/EditorSettings.h"
 #include "model/Level.h"
+#include "model/Reporting.h"
 
 namespace vask {
 
@@ -46,10 +47,11 @@ struct SaveContext {
     int randomSoundCount = 0;
 };
 
-// Removes platforms that no platform polygon links and resets every point's
-// stored fields (flags 4, heights -32768 and 32767, supporting polygon the
-// last polygon that uses it). Holds the LevelGuard.
-void PrepareLevel(Level& level);
+// Points every platform at the one platform polygon it is written for,
+// removes platforms that no platform polygon links (naming each on `report`)
+// and resets every point's stored fields (flags 4, heights -32768 and 32767,
+// supporting polygon the last polygon that uses it). Holds the LevelGuard.
+void PrepareLevel(Level& level, ReportSink* report = nullptr);
 
 // Each runs just before the element's record is encoded, in chunk order:
 // lines before polygons before sides before points.

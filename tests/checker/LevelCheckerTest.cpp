@@ -708,34 +708,45 @@ TEST(CheckLevel, PolygonPermutations) {
     }
 }
 
+// A platform polygon is judged by the platform the save will write for it,
+// whatever its stale permutation says; a platform that no platform polygon
+// links is named, without counting, since the save drops it.
 TEST(CheckLevel, PlatformPolygons) {
+    const std::string invalid = "Polygon 0: platform permutation is invalid";
+    const std::string heights = "Polygon 0: platform heights are invalid";
+    enum Link { Paired, PointsElsewhere, NotLinked, SharedWithB };
     struct Case {
-        int16_t permutation;
-        bool linked;
+        const char* name;
+        Link link;
         int16_t minH, maxH;
         Lines body;
+        int found;
     } cases[] = {
-        {0, true, 0, 1024, {}},
-        {1, true, 0, 1024, {"Polygon 0: platform permutation is invalid"}},
-        {-1, false, 0, 0, {"Polygon 0: platform permutation is invalid"}},
-        {0, true, -1, 1024, {"Polygon 0: platform heights are invalid"}},
-        {0, true, 0, 1025, {"Polygon 0: platform heights are invalid"}},
-        {2,
-         true,
-         -8,
-         2000,
-         {"Polygon 0: platform permutation is invalid", "Polygon 0: platform heights are invalid"}},
+        {"paired", Paired, 0, 1024, {}, 0},
+        {"record names another polygon, nobody else claims it", PointsElsewhere, 0, 1024, {}, 0},
+        {"no link", NotLinked, 0, 0, {invalid, "platform 0 is linked to no platform polygon"}, 1},
+        {"B owns the platform A links", SharedWithB, 0, 1024, {invalid}, 1},
+        {"floor below minimum", Paired, -1, 1024, {heights}, 1},
+        {"ceiling above maximum", Paired, 0, 1025, {heights}, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TwoRooms r;
         r.A->type = PolygonPlatform;
-        r.A->permutation = c.permutation;
-        if (c.linked)
-            r.MakePlatform(r.A, c.minH, c.maxH);
-        else
+        r.A->permutation = 7;  // stale: the pairing decides
+        if (c.link == NotLinked) {
             r.level.platforms.push_back(std::make_unique<Platform>());  // one platform, but not A's
-        EXPECT_EQ(Check(r.level, false, false).lines, Report(c.body, int(c.body.size()), false, 0))
-            << "permutation " << c.permutation << " heights " << c.minH << ".." << c.maxH;
+        } else {
+            Platform* p = r.MakePlatform(r.A, c.minH, c.maxH);
+            if (c.link == PointsElsewhere) p->polygon = r.B;
+            if (c.link == SharedWithB) {
+                r.B->type = PolygonPlatform;
+                r.B->floorHeight = 0;
+                r.B->platform = p;
+                p->polygon = r.B;
+            }
+        }
+        EXPECT_EQ(Check(r.level, false, false).lines, Report(c.body, c.found, false, 0));
     }
 }
 

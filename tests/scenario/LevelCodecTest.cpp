@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "checker/LevelChecker.h"
 #include "model/DefaultRecords.h"
 #include "scenario/ByteReader.h"
 #include "scenario/ChunkLayouts.h"
@@ -451,46 +452,139 @@ TEST(LevelCodec, OlderPlatformRecordsTakeTheirHeightsByTheirFlags) {
     }
 }
 
-TEST(LevelCodec, PlatformArbitration) {
-    // Two platform polygons (0 and 1) and two platforms; each side of the
-    // pairing names its partner by index.
+// A hall (polygon 0) and four platform polygons (1 to 4); platform j is
+// polygon j + 1's and carries tag 10 + j, so its settings can be followed.
+void BuildPlatformRow(Level& level) {
+    LevelBuilder b(level);
+    b.Square(0, 0, 1024);
+    for (int j = 0; j < 4; ++j) {
+        MapPolygon* q = b.Square(1024 * (j + 1), 0, 1024);
+        q->type = PolygonPlatform;
+        auto p = NewFromDefault<Platform>();
+        p->tag = int16_t(10 + j);
+        p->speed = int16_t(20 + j);
+        p->polygon = q;
+        q->platform = p.get();
+        level.platforms.push_back(std::move(p));
+    }
+    b.UpdateSides();
+}
+
+// Overwrites the 16-bit field at `offset` of record `index` in the first
+// chunk with this tag.
+void PatchRecord(std::vector<uint8_t>& region, const char (&tag)[5], size_t recordSize, size_t index,
+                 size_t offset, int16_t value) {
+    for (const auto& c : ListChunks(region.data(), region.size()))
+        if (c.tag == MakeTag(tag)) {
+            const size_t at = c.offset + kChunkHeaderSize + index * recordSize + offset;
+            ASSERT_LT(at + 1, region.size());
+            region[at] = uint8_t(uint16_t(value) >> 8);
+            region[at + 1] = uint8_t(value);
+            return;
+        }
+    FAIL() << "no chunk " << tag;
+}
+
+int16_t RecordField(const std::vector<uint8_t>& region, const char (&tag)[5], size_t recordSize, size_t index,
+                    size_t offset) {
+    const std::vector<uint8_t> body = Body(region, tag);
+    const size_t at = index * recordSize + offset;
+    if (at + 1 >= body.size()) return INT16_MIN;
+    return int16_t(body[at] << 8 | body[at + 1]);
+}
+
+constexpr size_t kPermutation = 4;       // in a polygon record
+constexpr size_t kPlatformPolygon = 14;  // in a platform record
+
+// Stale permutations and records, as other editors leave them; each platform
+// polygon must keep the settings of the record that names it, through a load
+// and a save with every repair off.
+TEST(LevelCodec, PlatformPolygonsPairWithTheRecordThatNamesThem) {
+    struct Patch {
+        const char* tag;  // "POLY" patches a permutation, "plat" a polygon index
+        size_t index;
+        int16_t value;
+    };
     struct Case {
         const char* name;
-        int16_t polygonNames[2];   // permutation of polygons 0 and 1
-        int16_t platformNames[2];  // polygon index of platforms 0 and 1
-        int wantPlatformOf[2];     // platform linked by polygons 0 and 1
-        int wantPolygonOf[2];      // polygon linked by platforms 0 and 1
+        std::vector<Patch> patches;
+        int tagOf[4];  // tag of the platform that polygons 1 to 4 end with
     };
     const Case cases[] = {
-        {"platforms win", {0, 0}, {1, 0}, {1, 0}, {1, 0}},
-        {"polygons win", {1, 0}, {0, 0}, {1, 0}, {1, 0}},
-        {"both share: links stay", {0, 0}, {1, 1}, {0, 0}, {1, 1}},
-        {"consistent", {0, 1}, {0, 1}, {0, 1}, {0, 1}},
-        {"polygon names no platform: takes the one naming it", {0, 9}, {0, 1}, {0, 1}, {0, 1}},
-        {"unlinked polygon after the polygons won", {-1, 1}, {0, 0}, {0, 1}, {0, 1}},
-        {"two platforms name it: no choice made", {-1, -1}, {0, 0}, {-1, -1}, {0, 0}},
+        {"consistent", {}, {10, 11, 12, 13}},
+        {"last two permutations shifted by one", {{"POLY", 3, 3}, {"POLY", 4, 4}}, {10, 11, 12, 13}},
+        {"two permutations swapped", {{"POLY", 1, 1}, {"POLY", 2, 0}}, {10, 11, 12, 13}},
+        {"a permutation names another polygon's platform", {{"POLY", 3, 0}}, {10, 11, 12, 13}},
+        // Record 3 names the hall: polygon 4, named by no record, pairs by
+        // its permutation, and the record takes it as its polygon.
+        {"a record names a polygon that is not a platform", {{"plat", 3, 0}}, {10, 11, 12, 13}},
+        {"a record names no polygon", {{"plat", 3, NONE}}, {10, 11, 12, 13}},
+        {"records name their polygons in another order",
+         {{"plat", 0, 2}, {"plat", 1, 1}, {"POLY", 1, 0}, {"POLY", 2, 1}},
+         {11, 10, 12, 13}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ByteWriter polys, plats;
-        for (int i = 0; i < 2; ++i) {
-            MapPolygon p;
-            p.type = PolygonPlatform;
-            p.permutation = c.polygonNames[i];
-            layout::WritePolygon(polys, p);
-            Platform pl;
-            pl.polygonIndex = c.platformNames[i];
-            layout::WritePlatform(plats, pl);
+        Level built;
+        BuildPlatformRow(built);
+        std::vector<uint8_t> region = Encode(built);
+        for (const Patch& p : c.patches) {
+            if (std::string(p.tag) == "POLY")
+                PatchRecord(region, "POLY", layout::kPolygonSize, p.index, kPermutation, p.value);
+            else
+                PatchRecord(region, "plat", layout::kPlatformSize, p.index, kPlatformPolygon, p.value);
         }
-        Level level;
-        Decode(Concat({Chunk("POLY", polys.Data()), Chunk("plat", plats.Data())}), level);
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(level.IndexOf(level.polygons[size_t(i)]->platform), c.wantPlatformOf[i])
-                << "polygon " << i;
-            EXPECT_EQ(level.IndexOf(level.platforms[size_t(i)]->polygon), c.wantPolygonOf[i])
-                << "platform " << i;
+        Level loaded;
+        Decode(region, loaded);
+        const std::vector<uint8_t> saved = Encode(loaded);
+        Level back;
+        Decode(saved, back);
+        ASSERT_EQ(back.platforms.size(), 4u);
+        for (int i = 1; i <= 4; ++i) {
+            const MapPolygon& q = *back.polygons[size_t(i)];
+            ASSERT_NE(q.platform, nullptr) << "polygon " << i;
+            EXPECT_EQ(q.platform->tag, c.tagOf[i - 1]) << "polygon " << i;
+            EXPECT_EQ(q.platform->speed, c.tagOf[i - 1] + 10) << "polygon " << i;
+            const int16_t written = RecordField(saved, "POLY", layout::kPolygonSize, size_t(i), kPermutation);
+            EXPECT_EQ(RecordField(saved, "plat", layout::kPlatformSize, size_t(written), kPlatformPolygon), i)
+                << "polygon " << i << " names platform " << written;
         }
     }
+}
+
+// A record the engine would ignore stays in memory after a load, the check
+// names it, and the save that drops it says so; a platform polygon left
+// without a record is written with no platform rather than another's.
+TEST(LevelCodec, PlatformsThatNoPolygonPairsWithAreToldBeforeTheyGo) {
+    Level built;
+    BuildPlatformRow(built);
+    std::vector<uint8_t> region = Encode(built);
+    // Record 3 names the hall and polygon 4's permutation names platform 0,
+    // which polygon 1's record holds.
+    PatchRecord(region, "plat", layout::kPlatformSize, 3, kPlatformPolygon, 0);
+    PatchRecord(region, "POLY", layout::kPolygonSize, 4, kPermutation, 0);
+    Level loaded;
+    CollectingSink loadReport;
+    Decode(region, loaded, PlainSettings(), &loadReport);
+    ASSERT_EQ(loaded.platforms.size(), 4u);
+    EXPECT_EQ(loaded.platforms[3]->polygon, nullptr);
+    EXPECT_EQ(loaded.polygons[4]->platform, nullptr);
+    EXPECT_EQ(loaded.polygons[4]->permutation, NONE);
+    EXPECT_TRUE(Reported(loadReport, "Platform polygons without a platform"));
+
+    CollectingSink check;
+    CheckLevel(loaded, PlainSettings(), check, false, false);
+    EXPECT_TRUE(Reported(check, "platform 3 is linked to no platform polygon"));
+    EXPECT_TRUE(Reported(check, "Polygon 4: platform permutation is invalid"));
+
+    CollectingSink saveReport;
+    std::vector<uint8_t> saved;
+    std::string error;
+    ASSERT_TRUE(EncodeLevel(loaded, DirectoryEntry(), PlainSettings(), saveReport, saved, error)) << error;
+    EXPECT_TRUE(Reported(saveReport, "Platform 3 is linked to no platform polygon and is not saved"));
+    EXPECT_EQ(RecordField(saved, "POLY", layout::kPolygonSize, 4, kPermutation), NONE);
+    for (size_t i = 1; i <= 3; ++i)
+        EXPECT_EQ(RecordField(saved, "POLY", layout::kPolygonSize, i, kPermutation), int16_t(i - 1));
 }
 
 TEST(LevelCodec, ExtendedPointsCarryTheirDerivedFields) {
