@@ -9,6 +9,7 @@
 #include "dialogs/ProgressDialog.h"
 #include "dialogs/UserPrompts.h"
 #include "model/EditorSettings.h"
+#include "model/GameText.h"
 #include "scenario/Scenario.h"
 
 namespace vask {
@@ -41,8 +42,9 @@ bool WithProgress(DocumentHost& host, MessageSink& messages, LevelSelector* sele
 }
 
 QString EntryLine(const DirectoryEntry& entry) {
-    QString line =
-        QString("ID# %1    %2").arg(entry.index).arg(QString::fromLatin1(entry.LevelName().c_str()));
+    QString line = QString("ID# %1    %2")
+                       .arg(entry.index)
+                       .arg(QString::fromStdString(GameTextToUtf8(entry.LevelName())));
     if (entry.nameExtension == DirectoryEntry::kImageMarker) line += " (Image)";
     return line;
 }
@@ -164,7 +166,8 @@ void CVaskDoc::ShowStatusText(int pane, const std::string& text) {
 
 void CVaskDoc::UpdateLevelName() {
     const DirectoryEntry* entry = CurrentEntry();
-    host_.SetPaneText(1, entry ? QString::fromLatin1(entry->LevelName().c_str()) : QString("No Map"));
+    host_.SetPaneText(1,
+                      entry ? QString::fromStdString(GameTextToUtf8(entry->LevelName())) : QString("No Map"));
 }
 
 void CVaskDoc::OnClose() {

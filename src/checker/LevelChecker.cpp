@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/GameText.h"
 #include "model/LineSides.h"
 #include "model/PlatformPairing.h"
 
@@ -36,7 +37,7 @@ public:
     CheckCounts Run() {
         LevelGuard::Scope hold(level_.Guard());
         Say("%s", "");
-        Say("***************** Debugging map <%s>", level_.missionInfo.LevelName().c_str());
+        Say("***************** Debugging map <%s>", GameTextToUtf8(level_.missionInfo.LevelName()).c_str());
         if (settings_.epnt) {
             Say("WARNING: Map may not work with AlephOne is 'epnt' option is used");
             Say("To ensure AlephOne compatibility, go to the 'Edit/Editor Settings...' menu");

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "model/GameText.h"
 #include "scenario/LevelCodec.h"
 #include "scenario/LevelJson.h"
 #include "scenario/SafeFile.h"
@@ -69,7 +70,7 @@ int RunInfo(const QStringList& args) {
     if (macBinary) std::printf("MacBinary: data fork of %zu bytes at offset %zu\n", forkLength, forkOffset);
     std::printf("version: %d\n", header.version);
     std::printf("data version: %d\n", header.dataVersion);
-    std::printf("file name text: %s\n", Quote(header.FileNameText()).c_str());
+    std::printf("file name text: %s\n", Quote(GameTextToUtf8(header.FileNameText())).c_str());
     const uint32_t crc = ScenarioChecksum(data, size);
     std::printf("checksum: 0x%08" PRIx32 " (CRC-32 of the file: 0x%08" PRIx32 ", %s)\n", header.checksum, crc,
                 crc == header.checksum ? "matches" : "differs");
@@ -92,8 +93,8 @@ int RunInfo(const QStringList& args) {
         }
         std::printf("level %zu: index %d name %s mission 0x%04x environment 0x%04x entry points 0x%08" PRIx32
                     " extension %u offset %" PRIu32 " length %" PRIu32 " chunks%s\n",
-                    i, e.index, Quote(e.LevelName()).c_str(), e.missionFlags, e.environmentFlags,
-                    e.entryPointFlags, e.nameExtension, e.dataOffset, e.dataLength,
+                    i, e.index, Quote(GameTextToUtf8(e.LevelName())).c_str(), e.missionFlags,
+                    e.environmentFlags, e.entryPointFlags, e.nameExtension, e.dataOffset, e.dataLength,
                     chunks.empty() ? " none" : chunks.c_str());
     }
     return 0;

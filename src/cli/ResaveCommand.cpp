@@ -3,6 +3,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "model/GameText.h"
 #include "scenario/SideFile.h"
 
 namespace vask::cli {
@@ -12,10 +13,44 @@ namespace {
 constexpr const char* kCommand = "resave";
 constexpr const char* kUsage = "usage: vask-cli resave IN OUT [--set NAME=VALUE]... [--in-place] [--report]";
 
+// A level name to set: "levelname.N=TEXT", N the level's position.
+struct NewName {
+    size_t level;
+    std::string bytes;
+};
+
+// Reads "levelname.N=TEXT"; false when the assignment is not one, `error`
+// set when it is one that cannot be applied.
+bool ParseLevelName(const QString& assignment, NewName& out, std::string& error) {
+    static const QString prefix = "levelname.";
+    if (!assignment.startsWith(prefix)) return false;
+    const qsizetype eq = assignment.indexOf('=');
+    bool ok = false;
+    const int level = eq < 0 ? -1 : assignment.mid(prefix.size(), eq - prefix.size()).toInt(&ok);
+    if (!ok || level < 0) {
+        error = "levelname needs a level position and a text (levelname.0=TEXT)";
+        return true;
+    }
+    char32_t refused = 0;
+    std::string bytes;
+    if (!Utf8ToGameText(assignment.mid(eq + 1).toStdString(), bytes, &refused)) {
+        error = RefusedCharacterMessage(refused);
+        return true;
+    }
+    if (bytes.size() > sizeof(DirectoryEntry::levelName)) {
+        error =
+            "a level name holds at most " + std::to_string(sizeof(DirectoryEntry::levelName)) + " characters";
+        return true;
+    }
+    out = {size_t(level), bytes};
+    return true;
+}
+
 int RunResave(const QStringList& args) {
     QStringList files;
     EditorSettings settings;
     bool inPlace = false, report = false;
+    std::vector<NewName> names;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         std::string error;
@@ -24,12 +59,20 @@ int RunResave(const QStringList& args) {
                 "Usage: vask-cli resave IN OUT [--set NAME=VALUE]... [--in-place] [--report]\n\n"
                 "Loads IN (and its side file) with the editor settings and saves it to OUT with\n"
                 "a side file. The settings start at their defaults; --set changes one (for\n"
-                "example --set fixload=0). OUT may only be IN with --in-place (then OUT may be\n"
+                "example --set fixload=0); --set levelname.N=TEXT renames the level at\n"
+                "position N (0 first), refusing a character the game's character set lacks.\n"
+                "OUT may only be IN with --in-place (then OUT may be\n"
                 "left out). --report prints the level check's and codec's lines on stderr.\n"
                 "Exit status: 0 saved, 2 unreadable input or bad usage, 1 the save failed.\n");
             return 0;
         } else if (a == "--set" && i + 1 < args.size()) {
-            if (!ApplySetting(args[++i], settings, error)) return Fail(kCommand, error);
+            NewName name;
+            if (ParseLevelName(args[++i], name, error)) {
+                if (!error.empty()) return Fail(kCommand, error);
+                names.push_back(name);
+            } else if (!ApplySetting(args[i], settings, error)) {
+                return Fail(kCommand, error);
+            }
         } else if (a == "--in-place") {
             inPlace = true;
         } else if (a == "--report") {
@@ -51,6 +94,13 @@ int RunResave(const QStringList& args) {
     Scenario scenario;
     std::string error;
     if (!scenario.Load(in, settings, sinks.Sinks(), error)) return Fail(kCommand, error);
+    for (const NewName& name : names) {
+        if (name.level >= scenario.levels.size()) {
+            return Fail(kCommand, "levelname." + std::to_string(name.level) + ": the scenario has " +
+                                      std::to_string(scenario.levels.size()) + " levels");
+        }
+        scenario.entries[name.level].SetLevelName(name.bytes);
+    }
     if (!scenario.Save(out, settings, sinks.Sinks(), error)) {
         std::fprintf(stderr, "vask-cli %s: %s\n", kCommand, error.c_str());
         return 1;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "model/GameText.h"
+
 namespace vask {
 
 struct JsonValue::Payload {
@@ -125,8 +127,9 @@ bool JsonValue::operator==(const JsonValue& o) const {
 
 namespace {
 
-// Text fields are 8-bit; each byte becomes the code point of the same value,
-// which keeps the dump valid UTF-8 and lossless.
+// Strings are UTF-8 (texts of the level are converted from the game's set
+// before they get here); a byte that is not part of a well-formed sequence is
+// written as the code point of its value so the dump stays valid.
 void WriteString(std::string& out, const std::string& s) {
     out += '"';
     size_t run = 0;  // plain characters waiting to be copied in one go
@@ -134,6 +137,12 @@ void WriteString(std::string& out, const std::string& s) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         const bool plain = c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
         if (plain) continue;
+        if (c >= 0x80) {
+            if (const size_t n = Utf8SequenceAt(s, i)) {
+                i += n - 1;
+                continue;
+            }
+        }
         out.append(s, run, i - run);
         run = i + 1;
         switch (c) {
@@ -458,7 +467,7 @@ JsonValue AnnotationJson(const Annotation& a, const Positions& at) {
     o.Add("x", a.x);
     o.Add("y", a.y);
     o.Add("polygonIndex", a.polygonIndex);
-    o.Add("text", a.Text());
+    o.Add("text", GameTextToUtf8(a.Text()));
     o.Add("location", Location(a));
     o.Add("polygon", at.Of(a.polygon));
     o.Add("layer", a.layer);
@@ -539,7 +548,7 @@ JsonValue MissionJson(const MissionInfo& m) {
     o.Add("missionFlags", m.missionFlags);
     o.Add("environmentFlags", m.environmentFlags);
     o.Add("reserved", Hex(m.reserved, sizeof m.reserved));
-    o.Add("levelName", m.LevelName());
+    o.Add("levelName", GameTextToUtf8(m.LevelName()));
     o.Add("nameExtension", m.nameExtension);
     o.Add("entryPointFlags", m.entryPointFlags);
     return o;
@@ -562,7 +571,7 @@ JsonValue TerminalJson(const Terminal& t) {
         po.Add("length", p.length);
         po.Add("maximumLineCount", p.maximumLineCount);
         JsonValue lines = JsonValue::Array();
-        for (const std::string& line : p.lines) lines.Push(line);
+        for (const std::string& line : p.lines) lines.Push(GameTextToUtf8(line));
         po.Add("lines", std::move(lines));
         pages.Push(std::move(po));
     }
@@ -581,7 +590,7 @@ JsonValue TerminalJson(const Terminal& t) {
 
 JsonValue ChunkJson(const RawChunk& c) {
     JsonValue o = JsonValue::Object();
-    o.Add("tag", TagToString(c.tag));
+    o.Add("tag", GameTextToUtf8(TagToString(c.tag)));
     o.Add("length", c.length);
     o.Add("crc32", Crc(c.bytes));
     return o;
@@ -602,7 +611,7 @@ JsonValue LevelToJson(const Level& level, const DirectoryEntry* entry) {
     if (entry) {
         JsonValue e = JsonValue::Object();
         e.Add("index", entry->index);
-        e.Add("levelName", entry->LevelName());
+        e.Add("levelName", GameTextToUtf8(entry->LevelName()));
         e.Add("missionFlags", entry->missionFlags);
         e.Add("environmentFlags", entry->environmentFlags);
         e.Add("entryPointFlags", entry->entryPointFlags);

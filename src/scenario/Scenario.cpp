@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/DefaultRecords.h"
+#include "model/GameText.h"
 #include "scenario/ByteReader.h"
 #include "scenario/LevelCodec.h"
 #include "scenario/SafeFile.h"
@@ -365,7 +366,7 @@ bool Scenario::EncodeFile(const EditorSettings& settings, const ScenarioSinks& s
         std::vector<uint8_t> chunks;
         std::string levelError;
         if (!EncodeLevel(level, written, settings, report, chunks, levelError)) {
-            error = "Unable to save map #" + std::to_string(i) + " (\"" + entry.LevelName() +
+            error = "Unable to save map #" + std::to_string(i) + " (\"" + GameTextToUtf8(entry.LevelName()) +
                     "\"): " + levelError;
             return false;
         }

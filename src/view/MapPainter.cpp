@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "model/EditorSettings.h"
+#include "model/GameText.h"
 #include "textures/TextureCache.h"
 #include "view/MapIcons.h"
 
@@ -135,7 +136,7 @@ void MapPainter::PaintView(Level* level, const DirectoryEntry* entry, const View
     }
     if (entry && entry->nameExtension == DirectoryEntry::kImageMarker) {
         DrawMapText(QString("<Image \"%1\"> Any map data store here cannot be played")
-                        .arg(QString::fromLatin1(entry->LevelName().c_str())),
+                        .arg(QString::fromStdString(GameTextToUtf8(entry->LevelName()))),
                     0, 0, Qt::black);
     }
     if (state.drawGrid) DrawGrid(level->gridSpacing);
@@ -404,7 +405,7 @@ void MapPainter::DrawAnnotations(Level& level, uint32_t flags, const QColor& tex
         if (!IsVisible(*a, flags)) continue;
         std::string text = a->Text();
         const QString shown =
-            text.empty() ? QString("<Empty Annotation>") : QString::fromLatin1(text.c_str());
+            text.empty() ? QString("<Empty Annotation>") : QString::fromStdString(GameTextToUtf8(text));
         // Measured before the culling test, so the box the tools use follows the text.
         const QSize size = MeasureMapText(shown);
         a->textWidth = size.width();

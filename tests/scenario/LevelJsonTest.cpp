@@ -51,7 +51,10 @@ TEST(LevelJson, OneRecordPerLineAndTextStaysValid) {
     const std::string dump = LevelToJson(level, &entry).Dump();
     EXPECT_EQ(dump.rfind("{\n  \"entry\": {\n    \"index\": 7,", 0), 0u) << dump.substr(0, 80);
     EXPECT_NE(dump.find("\n  \"points\": [\n    {\"x\": 1, \"y\": 2, \"flags\": 0,"), std::string::npos);
-    EXPECT_NE(dump.find("\"text\": \"say \\\"hi\\\"\\\\ \\u00a5\\u0001\""), std::string::npos);
+    // The stored byte A5 is the game's bullet; controls stay escaped.
+    EXPECT_NE(dump.find("\"text\": \"say \\\"hi\\\"\\\\ \u2022\\u0001\""), std::string::npos);
+    // A byte outside any UTF-8 sequence still gives valid JSON.
+    EXPECT_EQ(JsonValue(std::string("a\xA5\xE2\x80\xA2")).DumpCompact(), "\"a\\u00a5\u2022\"");
     EXPECT_NE(dump.find("\n  \"lines\": [],"), std::string::npos);
     EXPECT_EQ(dump.back(), '\n');
 }
