@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "model/Geometry.h"
 #include "model/Level.h"
 #include "model/Reporting.h"
 
@@ -52,17 +53,9 @@ struct StairSettings {
 };
 StairSettings& CurrentStairSettings();
 
-// A dragged rectangle in map units; either corner may come first.
-struct MapRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
-// Ellipse inscribed in the rectangle with n perimeter points, starting at the
-// top and running clockwise on screen. The rectangle is first kept inside the
-// map. Each returns whether it made anything.
+// Ellipse inscribed in the rectangle (either corner may come first) with n
+// perimeter points, starting at the top and running clockwise on screen. The
+// rectangle is first kept inside the map. Each returns whether it made anything.
 // One polygon for n up to 8, two sharing a chord for 9 to 14.
 bool AddEllipseSplit(Level& level, MapRect rect, int32_t n, MessageSink& messages);
 // Wedges of at most 8 vertices around a centre point (n from 7; used from 15).

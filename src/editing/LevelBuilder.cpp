@@ -7,6 +7,7 @@
 #include "editing/PolygonConstruction.h"
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
+#include "model/Geometry.h"
 
 namespace vask {
 
@@ -20,20 +21,6 @@ bool InsideSegment(const MapPoint& a, const MapPoint& b, int64_t px, int64_t py,
     if (vx * wy - vy * wx != 0) return false;
     along = vx * wx + vy * wy;
     return along > 0 && along < vx * vx + vy * vy;
-}
-
-bool Contains(const MapPolygon& polygon, int32_t x, int32_t y) {
-    bool inside = false;
-    const size_t n = polygon.points.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const MapPoint& a = *polygon.points[i];
-        const MapPoint& b = *polygon.points[j];
-        if ((a.y > y) != (b.y > y)) {
-            const double cross = double(b.x - a.x) * double(y - a.y) / double(b.y - a.y) + a.x;
-            if (x < cross) inside = !inside;
-        }
-    }
-    return inside;
 }
 
 }  // namespace
@@ -141,7 +128,8 @@ MapPolygon* LevelBuilder::Door(int32_t left, int32_t top, int32_t right, int32_t
 MapPolygon* LevelBuilder::PolygonAt(int32_t x, int32_t y) const {
     MapPolygon* found = nullptr;
     for (const auto& polygon : level_.polygons)
-        if (polygon->points.size() >= 3 && Contains(*polygon, x, y)) found = polygon.get();
+        if (polygon->points.size() >= 3 && PointInPolygon(*polygon, x, y, EdgeRule::HalfOpen))
+            found = polygon.get();
     return found;
 }
 

@@ -1,11 +1,13 @@
 #include "editing/PolygonConstruction.h"
 
 #include <cmath>
+#include <optional>
 
 #include "editing/ElementRemoval.h"
 #include "editing/MapLimits.h"
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
+#include "model/Geometry.h"
 #include "model/LineSides.h"
 
 namespace vask {
@@ -104,19 +106,10 @@ MapLine* FindNearestLine(const Level& level, int32_t x, int32_t y) {
     double best = 0;
     for (const auto& line : level.lines) {
         if (line->points.size() != 2 || !line->Start() || !line->End()) continue;
-        const double vx = double(line->End()->x) - line->Start()->x;
-        const double vy = double(line->End()->y) - line->Start()->y;
-        const double wx = double(x) - line->Start()->x;
-        const double wy = double(y) - line->Start()->y;
-        const double vv = vx * vx + vy * vy;
-        if (vv == 0) continue;
-        const double vw = vx * wx + vy * wy;
-        if (vw < 0 || vw > vv) continue;
-        const double cross = wx * vy - wy * vx;
-        const double d2 = cross * cross / vv;
-        if (!nearest || d2 < best) {
+        const std::optional<double> d2 = SegmentDistanceSquared(*line->Start(), *line->End(), x, y);
+        if (d2 && (!nearest || *d2 < best)) {
             nearest = line.get();
-            best = d2;
+            best = *d2;
         }
     }
     return nearest;

@@ -1,6 +1,7 @@
 #include "model/MapElement.h"
 
 #include "model/DefaultRecords.h"
+#include "model/Geometry.h"
 #include "model/MapPoint.h"
 
 namespace vask {
@@ -13,16 +14,8 @@ int MapElement::IndexOfPoint(const MapPoint* p) const {
     return -1;
 }
 
-void MapElement::Centroid(int32_t& x, int32_t& y) const {
-    x = y = 0;
-    if (points.empty()) return;
-    int64_t sx = 0, sy = 0;
-    for (const MapPoint* p : points) {
-        sx += p->x;
-        sy += p->y;
-    }
-    x = int32_t(sx / int64_t(points.size()));
-    y = int32_t(sy / int64_t(points.size()));
+bool MapElement::Centroid(int32_t& x, int32_t& y) const {
+    return vask::Centroid(points, x, y);
 }
 
 void MapElement::SetVertexScratch(uint32_t value) {

@@ -36,8 +36,9 @@ public:
     bool IsSelected() const { return selected != 0; }
     int VertexCount() const { return int(points.size()); }
     int IndexOfPoint(const MapPoint* p) const;
-    // Integer mean of the points, truncating toward zero.
-    void Centroid(int32_t& x, int32_t& y) const;
+    // Integer mean of the points, truncating toward zero; false (and nothing
+    // set) when there are none or one is missing.
+    bool Centroid(int32_t& x, int32_t& y) const;
     void TakeSnapshot() { savedSelection = selected; }
     void MergeSnapshot() { selected = (selected || savedSelection) ? 1 : 0; }
     void ClearSnapshot() { savedSelection = 0; }

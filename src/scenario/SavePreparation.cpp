@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_set>
 
+#include "model/Geometry.h"
 #include "model/LineSides.h"
 #include "model/PlatformPairing.h"
 #include "scenario/ChunkLayouts.h"
@@ -153,7 +155,6 @@ void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
     }
     const int n = polygon.SlotCount();
     polygon.vertexCount = int16_t(n);
-    int64_t sx = 0, sy = 0;
     for (int i = 0; i < n; ++i) {
         const MapPoint* p = polygon.points[size_t(i)];
         polygon.endpointIndexes[i] = Stored(pos.Of(p));
@@ -166,14 +167,12 @@ void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
             polygon.adjacentPolygons[i] = Stored(pos.Of(l->ccwPolygon));
         else
             polygon.adjacentPolygons[i] = Stored(pos.Of(l->cwPolygon));
-        if (p) {
-            sx += p->x;
-            sy += p->y;
-        }
     }
-    if (n > 0) {
-        polygon.centerX = layout::ClampToI16(sx / n);
-        polygon.centerY = layout::ClampToI16(sy / n);
+    // Without a full set of vertices the stored centre stays as it was.
+    int32_t cx, cy;
+    if (Centroid(std::span(polygon.points.data(), size_t(n)), cx, cy)) {
+        polygon.centerX = layout::ClampToI16(cx);
+        polygon.centerY = layout::ClampToI16(cy);
     }
     polygon.area = PolygonArea(polygon);
     if (polygon.type == PolygonPlatform)
@@ -230,7 +229,7 @@ namespace {
 // The first polygon of the level holding (x, y), or none.
 MapPolygon* FirstPolygonAt(const Level& level, int32_t x, int32_t y) {
     for (const auto& p : level.polygons)
-        if (PolygonContains(*p, x, y)) return p.get();
+        if (PointInPolygon(*p, x, y, EdgeRule::OutlineInside)) return p.get();
     return nullptr;
 }
 
@@ -241,7 +240,7 @@ void PrepareRecord(SaveContext& ctx, MapObject& object) {
     object.x = layout::ClampToI16(at.x);
     object.y = layout::ClampToI16(at.y);
     if (object.polygon && ctx.positions.Of(object.polygon) == NONE) object.polygon = nullptr;
-    if (object.polygon && PolygonContains(*object.polygon, at.x, at.y)) {
+    if (object.polygon && PointInPolygon(*object.polygon, at.x, at.y, EdgeRule::OutlineInside)) {
         object.polygonIndex = Stored(ctx.positions.Of(object.polygon));
         return;
     }
@@ -292,40 +291,6 @@ void ComputeExclusionZones(Level& level) {
         side->exclusion[2] = {layout::ClampToI16(a->x), layout::ClampToI16(a->y)};
         side->exclusion[3] = {layout::ClampToI16(b->x), layout::ClampToI16(b->y)};
     }
-}
-
-bool PolygonContains(const MapPolygon& polygon, int32_t x, int32_t y) {
-    const auto& v = polygon.points;
-    if (v.size() < 3) return false;
-    for (const MapPoint* p : v)
-        if (!p) return false;
-    int32_t minX = v[0]->x, maxX = v[0]->x, minY = v[0]->y, maxY = v[0]->y;
-    for (const MapPoint* p : v) {
-        minX = std::min(minX, p->x);
-        maxX = std::max(maxX, p->x);
-        minY = std::min(minY, p->y);
-        maxY = std::max(maxY, p->y);
-    }
-    if (x < minX || x > maxX || y < minY || y > maxY) return false;
-
-    int winding = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const MapPoint* a = v[i];
-        const MapPoint* b = v[(i + 1) % v.size()];
-        int64_t side =
-            (int64_t(b->x) - a->x) * (int64_t(y) - a->y) - (int64_t(x) - a->x) * (int64_t(b->y) - a->y);
-        // A point on the outline belongs to the polygon, so an object placed on
-        // an edge keeps the polygon it was stored with.
-        if (side == 0 && x >= std::min(a->x, b->x) && x <= std::max(a->x, b->x) &&
-            y >= std::min(a->y, b->y) && y <= std::max(a->y, b->y))
-            return true;
-        if (a->y <= y) {
-            if (b->y > y && side > 0) ++winding;
-        } else if (b->y <= y && side < 0) {
-            --winding;
-        }
-    }
-    return winding != 0;
 }
 
 int32_t PolygonArea(const MapPolygon& polygon) {

@@ -66,10 +66,6 @@ void PrepareRecord(SaveContext& ctx, Platform& platform);
 // and before the sides are written).
 void ComputeExclusionZones(Level& level);
 
-// Whether the polygon holds (x, y): inside by the non-zero winding rule, or on
-// its outline.
-bool PolygonContains(const MapPolygon& polygon, int32_t x, int32_t y);
-
 // Area as stored: the sum over the fan from vertex 0 of (|cross| + 1) / 2,
 // computed in 64 bits and clamped to the 32-bit field.
 int32_t PolygonArea(const MapPolygon& polygon);

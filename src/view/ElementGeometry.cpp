@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "model/Geometry.h"
 
 namespace vask {
 
@@ -64,9 +67,8 @@ bool AllPointsValid(const MapElement& e) {
 }
 
 double PolygonDistance(const MapElement& e, int32_t x, int32_t y, const HitContext& ctx) {
-    if (e.points.empty() || !AllPointsValid(e)) return 2147483647.0;
     int32_t cx, cy;
-    e.Centroid(cx, cy);
+    if (!e.Centroid(cx, cy)) return 2147483647.0;
     const double m = ctx.marker.x;
     return 0.1 * Squared(double(x) - cx, double(y) - cy) + 128.0 * m * m;
 }
@@ -85,13 +87,8 @@ bool SideHit(const MapSide& s, int32_t x, int32_t y, const HitContext& ctx) {
     if (s.polygon && !HitTest(*s.polygon, x, y, ctx)) return false;
     const MapPoint& a = *s.points[0];
     const MapPoint& b = *s.points[1];
-    const double vx = double(b.x) - a.x, vy = double(b.y) - a.y;
-    const double wx = double(x) - a.x, wy = double(y) - a.y;
-    const double vw = vx * wx + vy * wy;
-    const double vv = vx * vx + vy * vy;
-    if (vw < 0 || vw > vv || vv == 0) return false;
-    const double cross = wx * vy - wy * vx;
-    return cross * cross / vv < 0.11 * vv;
+    const std::optional<double> d2 = SegmentDistanceSquared(a, b, x, y);
+    return d2 && *d2 < 0.11 * LineLengthSquared(a, b);
 }
 
 MapRect AnnotationBounds(const Annotation& a) {
@@ -142,26 +139,6 @@ MapRect Bounds(const MapElement& e, const HitContext& ctx) {
     }
 }
 
-bool InsidePolygonArea(const MapPolygon& p, int32_t x, int32_t y) {
-    const size_t n = p.points.size();
-    if (n < 3 || !AllPointsValid(p)) return false;
-    // Winding number with the half-open rule on y, so shared edges of two
-    // neighbours give a point to exactly one of them.
-    int winding = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const MapPoint& a = *p.points[i];
-        const MapPoint& b = *p.points[(i + 1) % n];
-        const int64_t side =
-            (int64_t(b.x) - a.x) * (int64_t(y) - a.y) - (int64_t(x) - a.x) * (int64_t(b.y) - a.y);
-        if (a.y <= y) {
-            if (b.y > y && side > 0) ++winding;
-        } else if (b.y <= y && side < 0) {
-            --winding;
-        }
-    }
-    return winding != 0;
-}
-
 bool HitTest(const MapElement& e, int32_t x, int32_t y, const HitContext& ctx) {
     switch (e.kind) {
         case ElementKind::Point: {
@@ -187,7 +164,8 @@ bool HitTest(const MapElement& e, int32_t x, int32_t y, const HitContext& ctx) {
         case ElementKind::Polygon: {
             const auto& p = static_cast<const MapPolygon&>(e);
             if (p.points.size() < 3 || !AllPointsValid(p)) return false;
-            return InVertexBox(p, x, y) && InsidePolygonArea(p, x, y);
+            // Half-open, so a click on an edge two polygons share hits one of them.
+            return InVertexBox(p, x, y) && PointInPolygon(p, x, y, EdgeRule::HalfOpen);
         }
         case ElementKind::Annotation:
             return AnnotationBounds(static_cast<const Annotation&>(e)).Contains(x, y);
@@ -304,9 +282,7 @@ void SwapLocation(MapElement& e) {
 }
 
 bool CentroidOf(const MapElement& e, int32_t& x, int32_t& y) {
-    if (e.points.empty() || !AllPointsValid(e)) return false;
-    e.Centroid(x, y);
-    return true;
+    return e.Centroid(x, y);
 }
 
 MapElement* FirstSelectedWithPoints(Level& level) {

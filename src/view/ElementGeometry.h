@@ -58,8 +58,6 @@ bool IsWellFormed(const MapElement& e);
 // The convexity test of the polygon outline: every turn is clockwise on
 // the screen (or straight); fewer than 3 vertices pass.
 bool PassesConvexityTest(const MapPolygon& p);
-// Inside the area of the polygon's vertices, non-zero winding rule.
-bool InsidePolygonArea(const MapPolygon& p, int32_t x, int32_t y);
 
 // The element under the cursor: visible and hit, nearest by Distance; on a
 // tie the earlier kind in the order lines, sides, polygons, objects,

@@ -5,13 +5,6 @@
 
 namespace vask {
 
-MapRect MapRect::United(const MapRect& o) const {
-    if (o.IsEmpty()) return *this;
-    if (IsEmpty()) return o;
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
-            std::max(bottom, o.bottom)};
-}
-
 MapRect MapToLogical(const MapRect& r) {
     return {MapToLogical(r.left), MapToLogical(r.top), MapToLogical(r.right), MapToLogical(r.bottom)};
 }

@@ -9,32 +9,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "model/Geometry.h"
+
 namespace vask {
-
-// A rectangle in map or logical units; right and bottom are exclusive.
-struct MapRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-    bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
-    bool Intersects(const MapRect& o) const {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
-    // The union; an empty rectangle adds nothing.
-    MapRect United(const MapRect& o) const;
-    MapRect Grown(int32_t dx, int32_t dy) const {
-        return {Saturate(int64_t(left) - dx), Saturate(int64_t(top) - dy), Saturate(int64_t(right) + dx),
-                Saturate(int64_t(bottom) + dy)};
-    }
-    // Positions are 32-bit in memory; sums stay inside that range.
-    static int32_t Saturate(int64_t v) {
-        return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-    }
-    bool operator==(const MapRect&) const = default;
-};
 
 // MapToLogical: a quarter, dividing toward zero.
 inline int32_t MapToLogical(int32_t v) {

@@ -473,17 +473,3 @@ TEST_F(SavePreparationTest, AnnotationsKeepTheirLinkOrFallBackToTheFirstPolygon)
         EXPECT_EQ(note->polygonIndex, c.wantIndex);
     }
 }
-
-TEST_F(SavePreparationTest, PolygonContainsItsInsideAndOutline) {
-    MapPolygon* tri = build.Polygon({build.Point(0, 0), build.Point(1000, 0), build.Point(0, 1000)});
-    struct Case {
-        int32_t x, y;
-        bool inside;
-    };
-    const Case cases[] = {{10, 10, true},    {0, 0, true},     {500, 500, true}, {501, 500, false},
-                          {1000, 0, true},   {1001, 0, false}, {-1, 10, false},  {300, 0, true},
-                          {999, 999, false}, {0, 1000, true},  {100, -1, false}};
-    for (const auto& c : cases) EXPECT_EQ(PolygonContains(*tri, c.x, c.y), c.inside) << c.x << "," << c.y;
-    MapPolygon degenerate;
-    EXPECT_FALSE(PolygonContains(degenerate, 0, 0));
-}
