@@ -36,8 +36,9 @@ void Annotate(Level& level, LevelBuilder& builder, const char* text, int32_t x, 
 // and an alcove a step up, with lights, water, items, monsters, a terminal
 // and two notes.
 bool BuildSampleLevel(Level& level, DirectoryEntry& entry, std::string& problem) {
+    Edit edit(level);
     LevelGuard::Scope hold(level.Guard());
-    LevelBuilder builder(level);
+    LevelBuilder builder(edit);
     MapPolygon* entryRoom = builder.Room(-3072, -1536, -1024, 1536, 0, 1024);
     MapPolygon* door = builder.Door(-1024, -512, -512, 512, 0, 1024);
     MapPolygon* hall = builder.Room(-512, -2048, 2048, 2048, 0, 2048);

@@ -17,7 +17,9 @@ bool TargetsPolygon(int16_t type) {
 }
 
 // Permutations that name polygon positions follow the removal of `removed`.
-void RenumberPolygonReferences(Level& level, int16_t removed) {
+void RenumberPolygonReferences(Edit& edit, int16_t removed) {
+    Level& level = edit.level();
+    edit.TouchEverywhere(ChangeKind::Terminals | ChangeKind::Sides | ChangeKind::Polygons);
     for (Terminal& terminal : level.terminals)
         for (TerminalPage& page : terminal.pages) {
             if (page.type != 7) continue;
@@ -59,8 +61,10 @@ void ForgetElementInMoveSet(MoveSet& moveSet, const MapElement* element) {
 }
 
 // Removes the side on one face of a line when that face has no polygon.
-void RemoveOrphanSide(Level& level, MapLine& line, MapPolygon* facePolygon, MapSide*& faceSide) {
+void RemoveOrphanSide(Edit& edit, MapLine& line, MapPolygon* facePolygon, MapSide*& faceSide) {
+    Level& level = edit.level();
     if (facePolygon || !faceSide) return;
+    edit.TouchAt(ChangeKind::Lines | ChangeKind::Sides, line, true);
     MapSide* side = faceSide;
     faceSide = nullptr;
     int index = level.IndexOf(side);
@@ -73,12 +77,14 @@ void RemoveOrphanSide(Level& level, MapLine& line, MapPolygon* facePolygon, MapS
 
 }  // namespace
 
-bool RemoveLineAt(Level& level, int position) {
+bool RemoveLineAt(Edit& edit, int position) {
+    Level& level = edit.level();
     if (position < 0 || size_t(position) >= level.lines.size()) return false;
     LevelGuard::Scope hold(level.Guard());
     MapLine* line = level.lines[size_t(position)].get();
-    RemoveOrphanSide(level, *line, line->cwPolygon, line->cwSide);
-    RemoveOrphanSide(level, *line, line->ccwPolygon, line->ccwSide);
+    edit.TouchAt(ChangeKind::Lines | ChangeKind::Sides | ChangeKind::Polygons, *line, true);
+    RemoveOrphanSide(edit, *line, line->cwPolygon, line->cwSide);
+    RemoveOrphanSide(edit, *line, line->ccwPolygon, line->ccwSide);
     if (line->cwPolygon || line->ccwPolygon) {
         UpdateLineSides(level, *line, true);
         return false;
@@ -96,11 +102,13 @@ bool RemoveLineAt(Level& level, int position) {
     return true;
 }
 
-void RemovePolygonAt(Level& level, int position) {
+void RemovePolygonAt(Edit& edit, int position) {
+    Level& level = edit.level();
     if (position < 0 || size_t(position) >= level.polygons.size()) return;
     LevelGuard::Scope hold(level.Guard());
     MapPolygon* polygon = level.polygons[size_t(position)].get();
-    RenumberPolygonReferences(level, int16_t(position));
+    edit.TouchAt(kGeometryKinds, *polygon, true);
+    RenumberPolygonReferences(edit, int16_t(position));
 
     // Its own lines first, then any other line that still names it as owner.
     std::vector<MapLine*> owned;
@@ -121,7 +129,7 @@ void RemovePolygonAt(Level& level, int position) {
             line->ccwPolygon = nullptr;
             if (line->ccwSide) line->ccwSide->polygon = nullptr;
         }
-        RemoveLineAt(level, level.IndexOf(line));
+        RemoveLineAt(edit, level.IndexOf(line));
     }
     for (size_t i = 0; i < level.sides.size();) {
         size_t before = level.sides.size();
@@ -140,23 +148,28 @@ void RemovePolygonAt(Level& level, int position) {
     level.polygons.erase(level.polygons.begin() + level.IndexOf(polygon));
 }
 
-void RemoveObjectAt(Level& level, int position) {
+void RemoveObjectAt(Edit& edit, int position) {
+    Level& level = edit.level();
     if (position < 0 || size_t(position) >= level.objects.size()) return;
     LevelGuard::Scope hold(level.Guard());
+    edit.TouchAt(ChangeKind::Objects, *level.objects[size_t(position)], true);
     level.moveSet.Drop();
     ForgetElementInMoveSet(level.moveSet, level.objects[size_t(position)].get());
     level.objects.erase(level.objects.begin() + position);
 }
 
-void RemoveAnnotationAt(Level& level, int position) {
+void RemoveAnnotationAt(Edit& edit, int position) {
+    Level& level = edit.level();
     if (position < 0 || size_t(position) >= level.annotations.size()) return;
     LevelGuard::Scope hold(level.Guard());
+    edit.TouchAt(ChangeKind::Annotations, *level.annotations[size_t(position)], true);
     level.moveSet.Drop();
     ForgetElementInMoveSet(level.moveSet, level.annotations[size_t(position)].get());
     level.annotations.erase(level.annotations.begin() + position);
 }
 
-void RemoveMarkedPoints(Level& level) {
+void RemoveMarkedPoints(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     level.SetVertexScratch(0);
     auto& points = level.points;
@@ -165,13 +178,15 @@ void RemoveMarkedPoints(Level& level) {
             ++i;
             continue;
         }
+        edit.TouchAt(ChangeKind::Points, *points[i], true);
         level.moveSet.Drop();
         ForgetPointInMoveSet(level.moveSet, points[i].get());
         points.erase(points.begin() + std::ptrdiff_t(i));
     }
 }
 
-void DeleteSelections(Level& level) {
+void DeleteSelections(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& p : level.points) p->vertexScratch = p->IsSelected() ? 1 : 0;
 
@@ -182,7 +197,7 @@ void DeleteSelections(Level& level) {
             continue;
         }
         line.SetVertexScratch(1);
-        if (!RemoveLineAt(level, int(i))) ++i;
+        if (!RemoveLineAt(edit, int(i))) ++i;
     }
     for (size_t i = 0; i < level.sides.size();) {
         MapSide& side = *level.sides[i];
@@ -191,6 +206,7 @@ void DeleteSelections(Level& level) {
             continue;
         }
         side.SetVertexScratch(1);
+        edit.TouchAt(ChangeKind::Lines | ChangeKind::Sides | ChangeKind::Polygons, side, true);
         size_t before = level.sides.size();
         RemoveSideAt(level, int(i));
         if (level.sides.size() == before) ++i;
@@ -203,22 +219,22 @@ void DeleteSelections(Level& level) {
         }
         polygon.SetVertexScratch(1);
         size_t before = level.polygons.size();
-        RemovePolygonAt(level, int(i));
+        RemovePolygonAt(edit, int(i));
         if (level.polygons.size() == before) ++i;
     }
     for (size_t i = 0; i < level.objects.size();) {
         if (level.objects[i]->IsSelected())
-            RemoveObjectAt(level, int(i));
+            RemoveObjectAt(edit, int(i));
         else
             ++i;
     }
     for (size_t i = 0; i < level.annotations.size();) {
         if (level.annotations[i]->IsSelected())
-            RemoveAnnotationAt(level, int(i));
+            RemoveAnnotationAt(edit, int(i));
         else
             ++i;
     }
-    RemoveMarkedPoints(level);
+    RemoveMarkedPoints(edit);
 }
 
 }  // namespace vask

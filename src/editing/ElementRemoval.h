@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/Edit.h"
 #include "model/Level.h"
 
 namespace vask {
@@ -13,23 +14,23 @@ namespace vask {
 // Deletes the selected lines, sides, polygons, objects and annotations, then
 // every point that was selected or belonged to a deleted element and that
 // nothing uses any more. A line that a polygon still owns stays.
-void DeleteSelections(Level& level);
+void DeleteSelections(Edit& edit);
 
 // Removes the line at `position` when no polygon owns it (together with its
 // sides) and returns true; otherwise only brings its sides up to date and
 // returns false. Sides on faces without a polygon are removed either way.
-bool RemoveLineAt(Level& level, int position);
+bool RemoveLineAt(Edit& edit, int position);
 
 // Removes the polygon at `position` with the sides facing it and the lines
 // that no other polygon owns. Objects and annotations inside it lose their
 // polygon link; its Platform stays in the platform list without a polygon.
-void RemovePolygonAt(Level& level, int position);
+void RemovePolygonAt(Edit& edit, int position);
 
-void RemoveObjectAt(Level& level, int position);
-void RemoveAnnotationAt(Level& level, int position);
+void RemoveObjectAt(Edit& edit, int position);
+void RemoveAnnotationAt(Edit& edit, int position);
 
 // Removes every point of the point list whose vertex scratch is set and that
 // no line, side, polygon, object or annotation uses.
-void RemoveMarkedPoints(Level& level);
+void RemoveMarkedPoints(Edit& edit);
 
 }  // namespace vask

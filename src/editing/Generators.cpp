@@ -35,8 +35,10 @@ bool RoomFor(const Level& level, size_t points, size_t lines, size_t sides, size
            level.polygons.size() + polygons <= kMaxElementsPerList;
 }
 
-MapPoint* AppendPoint(Level& level, Position at) {
-    return level.Add(std::make_unique<MapPoint>(at.x, at.y));
+MapPoint* AppendPoint(Edit& edit, Position at) {
+    MapPoint* p = edit.level().Add(std::make_unique<MapPoint>(at.x, at.y));
+    if (p) edit.TouchAt(ChangeKind::Points, *p, true);
+    return p;
 }
 
 struct EllipseFrame {
@@ -67,8 +69,9 @@ EllipseFrame Frame(MapRect r, int32_t n) {
 }
 
 // Computes and checks the frame; fills `points` (centre first when wanted).
-bool MakeEllipsePoints(Level& level, MapRect rect, int32_t n, bool withCentre, size_t polygons,
+bool MakeEllipsePoints(Edit& edit, MapRect rect, int32_t n, bool withCentre, size_t polygons,
                        MessageSink& messages, MapPoint*& centre, std::vector<MapPoint*>& points) {
+    Level& level = edit.level();
     EllipseFrame frame = Frame(rect, n);
     std::vector<Position> all = frame.perimeter;
     if (withCentre) all.push_back(frame.centre);
@@ -81,13 +84,13 @@ bool MakeEllipsePoints(Level& level, MapRect rect, int32_t n, bool withCentre, s
         messages.Message(kTooManyElementsMessage);
         return false;
     }
-    centre = withCentre ? AppendPoint(level, frame.centre) : nullptr;
-    for (const Position& p : frame.perimeter) points.push_back(AppendPoint(level, p));
+    centre = withCentre ? AppendPoint(edit, frame.centre) : nullptr;
+    for (const Position& p : frame.perimeter) points.push_back(AppendPoint(edit, p));
     return true;
 }
 
-std::unique_ptr<MapPolygon> PolygonStartingAt(Level& level, MapPoint* first) {
-    auto polygon = NewPolygon(level);
+std::unique_ptr<MapPolygon> PolygonStartingAt(Edit& edit, MapPoint* first) {
+    auto polygon = NewPolygon(edit);
     polygon->points = {first};
     return polygon;
 }
@@ -112,13 +115,14 @@ StairSettings& CurrentStairSettings() {
     return settings;
 }
 
-bool AddEllipseSplit(Level& level, MapRect rect, int32_t n, MessageSink& messages) {
+bool AddEllipseSplit(Edit& edit, MapRect rect, int32_t n, MessageSink& messages) {
+    Level& level = edit.level();
     if (n < 3 || n > 14) return false;
     LevelGuard::Scope hold(level.Guard());
     MapPoint* centre = nullptr;
     std::vector<MapPoint*> p;
-    if (!MakeEllipsePoints(level, rect, n, false, 2, messages, centre, p)) return false;
-    auto q = PolygonStartingAt(level, p[0]);
+    if (!MakeEllipsePoints(edit, rect, n, false, 2, messages, centre, p)) return false;
+    auto q = PolygonStartingAt(edit, p[0]);
     int32_t count = 1;
     int32_t limit = n <= 8 ? 8 : n / 2 + 1;
     for (int32_t k = 1; k < n; ++k) {
@@ -127,24 +131,25 @@ bool AddEllipseSplit(Level& level, MapRect rect, int32_t n, MessageSink& message
             ++count;
         }
         if (count == limit && k != n - 1) {
-            AddPolygon(level, std::move(q));
-            q = PolygonStartingAt(level, p[size_t(k)]);
+            AddPolygon(edit, std::move(q));
+            q = PolygonStartingAt(edit, p[size_t(k)]);
             count = 1;
             limit = 8;
         }
     }
     if (n > 8) q->points.push_back(p[0]);
-    AddPolygon(level, std::move(q));
+    AddPolygon(edit, std::move(q));
     return true;
 }
 
-bool AddEllipseFan(Level& level, MapRect rect, int32_t n, MessageSink& messages) {
+bool AddEllipseFan(Edit& edit, MapRect rect, int32_t n, MessageSink& messages) {
+    Level& level = edit.level();
     if (n < 7 || n > 512) return false;
     LevelGuard::Scope hold(level.Guard());
     MapPoint* centre = nullptr;
     std::vector<MapPoint*> p;
-    if (!MakeEllipsePoints(level, rect, n, true, size_t(n), messages, centre, p)) return false;
-    auto q = PolygonStartingAt(level, p[0]);
+    if (!MakeEllipsePoints(edit, rect, n, true, size_t(n), messages, centre, p)) return false;
+    auto q = PolygonStartingAt(edit, p[0]);
     int32_t count = 1;
     int32_t limit = 7;
     for (int32_t k = 1; k < n; ++k) {
@@ -155,55 +160,58 @@ bool AddEllipseFan(Level& level, MapRect rect, int32_t n, MessageSink& messages)
         }
         if (count == limit) {
             q->points.push_back(centre);
-            AddPolygon(level, std::move(q));
-            q = PolygonStartingAt(level, p[size_t(k)]);
+            AddPolygon(edit, std::move(q));
+            q = PolygonStartingAt(edit, p[size_t(k)]);
             count = 1;
             limit = (remaining >= 7 && remaining <= 12) ? remaining / 2 + 1 : 7;
         }
     }
     q->points.push_back(p[0]);
     q->points.push_back(centre);
-    AddPolygon(level, std::move(q));
+    AddPolygon(edit, std::move(q));
     return true;
 }
 
-bool AddEllipseRayed(Level& level, MapRect rect, int32_t n, MessageSink& messages) {
+bool AddEllipseRayed(Edit& edit, MapRect rect, int32_t n, MessageSink& messages) {
+    Level& level = edit.level();
     if (n < 3 || n > 512) return false;
     LevelGuard::Scope hold(level.Guard());
     MapPoint* centre = nullptr;
     std::vector<MapPoint*> p;
-    if (!MakeEllipsePoints(level, rect, n, true, size_t(n), messages, centre, p)) return false;
+    if (!MakeEllipsePoints(edit, rect, n, true, size_t(n), messages, centre, p)) return false;
     for (int32_t k = 0; k < n; ++k) {
-        auto q = PolygonStartingAt(level, p[size_t(k)]);
+        auto q = PolygonStartingAt(edit, p[size_t(k)]);
         q->points.push_back(p[size_t((k + 1) % n)]);
         q->points.push_back(centre);
-        AddPolygon(level, std::move(q));
+        AddPolygon(edit, std::move(q));
     }
     return true;
 }
 
-bool AddEllipsePoints(Level& level, MapRect rect, int32_t n, MessageSink& messages) {
+bool AddEllipsePoints(Edit& edit, MapRect rect, int32_t n, MessageSink& messages) {
+    Level& level = edit.level();
     if (n < 3 || n > 512) return false;
     LevelGuard::Scope hold(level.Guard());
     MapPoint* centre = nullptr;
     std::vector<MapPoint*> p;
-    return MakeEllipsePoints(level, rect, n, true, 0, messages, centre, p);
+    return MakeEllipsePoints(edit, rect, n, true, 0, messages, centre, p);
 }
 
-bool AddEllipse(Level& level, MapRect rect, const ShapeSettings& settings, MessageSink& messages) {
+bool AddEllipse(Edit& edit, MapRect rect, const ShapeSettings& settings, MessageSink& messages) {
     const int32_t n = settings.perimeterPoints;
     switch (settings.shape) {
         case 0:
-            return n <= 14 ? AddEllipseSplit(level, rect, n, messages)
-                           : AddEllipseFan(level, rect, n, messages);
-        case 1: return AddEllipseRayed(level, rect, n, messages);
-        case 2: return AddEllipsePoints(level, rect, n, messages);
+            return n <= 14 ? AddEllipseSplit(edit, rect, n, messages)
+                           : AddEllipseFan(edit, rect, n, messages);
+        case 1: return AddEllipseRayed(edit, rect, n, messages);
+        case 2: return AddEllipsePoints(edit, rect, n, messages);
         default: return false;
     }
 }
 
-std::optional<StairCorners> AddStairs(Level& level, int32_t startX, int32_t startY, int32_t endX,
-                                      int32_t endY, const StairSettings& st, MessageSink& messages) {
+std::optional<StairCorners> AddStairs(Edit& edit, int32_t startX, int32_t startY, int32_t endX, int32_t endY,
+                                      const StairSettings& st, MessageSink& messages) {
+    Level& level = edit.level();
     if (st.lengthGiven && st.stepLength <= 0) {
         messages.Message(kStepLengthMessage);
         return std::nullopt;
@@ -276,23 +284,23 @@ std::optional<StairCorners> AddStairs(Level& level, int32_t startX, int32_t star
 
     LevelGuard::Scope hold(level.Guard());
     StairCorners corners;
-    MapPoint* pa = AppendPoint(level, at(a[0]));
-    MapPoint* pb = AppendPoint(level, at(b[0]));
+    MapPoint* pa = AppendPoint(edit, at(a[0]));
+    MapPoint* pb = AppendPoint(edit, at(b[0]));
     corners.firstA = pa;
     corners.firstB = pb;
     double floor = st.firstFloor, ceiling = st.firstCeiling;
     MapPolygon* last = nullptr;
     for (size_t i = 0; i < steps; ++i) {
-        MapPoint* nb = AppendPoint(level, at(b[i + 1]));
-        MapPoint* na = AppendPoint(level, at(a[i + 1]));
+        MapPoint* nb = AppendPoint(edit, at(b[i + 1]));
+        MapPoint* na = AppendPoint(edit, at(a[i + 1]));
         auto step = NewFromDefault<MapPolygon>();
         step->points = {pa, pb, nb, na};
         step->floorHeight = HeightOf(floor);
         step->ceilingHeight = HeightOf(ceiling);
         floor += floorRise;
         ceiling += ceilingRise;
-        last = AddPolygon(level, std::move(step));
-        if (last) SelectWithVertices(*last);
+        last = AddPolygon(edit, std::move(step));
+        if (last) SelectWithVertices(edit, *last);
         pa = na;
         pb = nb;
     }
@@ -300,6 +308,7 @@ std::optional<StairCorners> AddStairs(Level& level, int32_t startX, int32_t star
         if (st.floorLastGiven) last->floorHeight = st.lastFloor;
         if (st.ceilingLastGiven) last->ceilingHeight = st.lastCeiling;
         // The last step's walls were made for its old heights.
+        edit.TouchAt(ChangeKind::Lines | ChangeKind::Sides | ChangeKind::Polygons, *last, true);
         UpdatePolygonSides(level, *last, true);
     }
     corners.lastA = pa;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "editing/Edit.h"
 #include "model/Geometry.h"
 #include "model/Level.h"
 #include "model/Reporting.h"
@@ -57,15 +58,15 @@ StairSettings& CurrentStairSettings();
 // perimeter points, starting at the top and running clockwise on screen. The
 // rectangle is first kept inside the map. Each returns whether it made anything.
 // One polygon for n up to 8, two sharing a chord for 9 to 14.
-bool AddEllipseSplit(Level& level, MapRect rect, int32_t n, MessageSink& messages);
+bool AddEllipseSplit(Edit& edit, MapRect rect, int32_t n, MessageSink& messages);
 // Wedges of at most 8 vertices around a centre point (n from 7; used from 15).
-bool AddEllipseFan(Level& level, MapRect rect, int32_t n, MessageSink& messages);
+bool AddEllipseFan(Edit& edit, MapRect rect, int32_t n, MessageSink& messages);
 // n triangles meeting in a centre point.
-bool AddEllipseRayed(Level& level, MapRect rect, int32_t n, MessageSink& messages);
+bool AddEllipseRayed(Edit& edit, MapRect rect, int32_t n, MessageSink& messages);
 // Only the centre and perimeter points.
-bool AddEllipsePoints(Level& level, MapRect rect, int32_t n, MessageSink& messages);
+bool AddEllipsePoints(Edit& edit, MapRect rect, int32_t n, MessageSink& messages);
 // The generator the settings choose.
-bool AddEllipse(Level& level, MapRect rect, const ShapeSettings& settings, MessageSink& messages);
+bool AddEllipse(Edit& edit, MapRect rect, const ShapeSettings& settings, MessageSink& messages);
 
 // The four corners of a generated run of stairs: the first edge and the last.
 struct StairCorners {
@@ -77,7 +78,7 @@ struct StairCorners {
 // Lays four-sided steps from `start` to `end`, widths, skews and heights
 // changing evenly from the first step to the last; the new polygons are
 // selected. Nothing when refused.
-std::optional<StairCorners> AddStairs(Level& level, int32_t startX, int32_t startY, int32_t endX,
-                                      int32_t endY, const StairSettings& settings, MessageSink& messages);
+std::optional<StairCorners> AddStairs(Edit& edit, int32_t startX, int32_t startY, int32_t endX, int32_t endY,
+                                      const StairSettings& settings, MessageSink& messages);
 
 }  // namespace vask

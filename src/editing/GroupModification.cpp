@@ -19,18 +19,31 @@ bool FitsInt16(int32_t v) {
     return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
 }
 
+// Heights rebuild the polygon's walls; other fields only change the polygon.
+constexpr ChangeKinds kHeightKinds =
+    ChangeKind::Polygons | ChangeKind::Lines | ChangeKind::Sides | ChangeKind::Platforms;
+
 template <class Fn>
-void ForSelectedPolygons(Level& level, Fn fn) {
+void ForSelectedPolygons(Edit& edit, ChangeKinds kinds, Fn fn) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
+    const bool links = kinds.Has(ChangeKind::Sides);
     for (auto& polygon : level.polygons)
-        if (polygon->IsSelected()) fn(*polygon);
+        if (polygon->IsSelected()) {
+            edit.TouchAt(kinds, *polygon, links);
+            fn(*polygon);
+        }
 }
 
 template <class Fn>
-void ForSelectedSides(Level& level, Fn fn) {
+void ForSelectedSides(Edit& edit, Fn fn) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& side : level.sides)
-        if (side->IsSelected()) fn(*side);
+        if (side->IsSelected()) {
+            edit.TouchAt(ChangeKind::Sides, *side);
+            fn(*side);
+        }
 }
 
 void SetTexture(SideTexture& surface, int16_t& transferMode, uint16_t texture) {
@@ -64,64 +77,67 @@ int16_t Align(int32_t v) {
 
 }  // namespace
 
-void SetFloorLights(Level& level, int16_t index) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) { p.floorLightsource = index; });
+void SetFloorLights(Edit& edit, int16_t index) {
+    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.floorLightsource = index; });
 }
-void SetCeilingLights(Level& level, int16_t index) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) { p.ceilingLightsource = index; });
+void SetCeilingLights(Edit& edit, int16_t index) {
+    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.ceilingLightsource = index; });
 }
-void SetPrimaryLights(Level& level, int16_t index) {
-    ForSelectedSides(level, [&](MapSide& s) { s.primaryLightsource = index; });
+void SetPrimaryLights(Edit& edit, int16_t index) {
+    ForSelectedSides(edit, [&](MapSide& s) { s.primaryLightsource = index; });
 }
-void SetSecondaryLights(Level& level, int16_t index) {
-    ForSelectedSides(level, [&](MapSide& s) { s.secondaryLightsource = index; });
+void SetSecondaryLights(Edit& edit, int16_t index) {
+    ForSelectedSides(edit, [&](MapSide& s) { s.secondaryLightsource = index; });
 }
-void SetTransparentLights(Level& level, int16_t index) {
-    ForSelectedSides(level, [&](MapSide& s) { s.transparentLightsource = index; });
-}
-
-void SetFloorTextures(Level& level, uint16_t texture) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) { p.floorTexture = texture; });
-}
-void SetCeilingTextures(Level& level, uint16_t texture) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) { p.ceilingTexture = texture; });
-}
-void SetMedia(Level& level, int16_t index) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) { p.media = index; });
-}
-void SetMediaLights(Level& level, int16_t index) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) { p.mediaLightsource = index; });
+void SetTransparentLights(Edit& edit, int16_t index) {
+    ForSelectedSides(edit, [&](MapSide& s) { s.transparentLightsource = index; });
 }
 
-void SetPrimaryTextures(Level& level, uint16_t texture) {
-    ForSelectedSides(level, [&](MapSide& s) { SetTexture(s.primary, s.primaryTransferMode, texture); });
+void SetFloorTextures(Edit& edit, uint16_t texture) {
+    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.floorTexture = texture; });
 }
-void SetSecondaryTextures(Level& level, uint16_t texture) {
-    ForSelectedSides(level, [&](MapSide& s) { SetTexture(s.secondary, s.secondaryTransferMode, texture); });
+void SetCeilingTextures(Edit& edit, uint16_t texture) {
+    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.ceilingTexture = texture; });
 }
-void SetTransparentTextures(Level& level, uint16_t texture) {
-    ForSelectedSides(level,
+void SetMedia(Edit& edit, int16_t index) {
+    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.media = index; });
+}
+void SetMediaLights(Edit& edit, int16_t index) {
+    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.mediaLightsource = index; });
+}
+
+void SetPrimaryTextures(Edit& edit, uint16_t texture) {
+    ForSelectedSides(edit, [&](MapSide& s) { SetTexture(s.primary, s.primaryTransferMode, texture); });
+}
+void SetSecondaryTextures(Edit& edit, uint16_t texture) {
+    ForSelectedSides(edit, [&](MapSide& s) { SetTexture(s.secondary, s.secondaryTransferMode, texture); });
+}
+void SetTransparentTextures(Edit& edit, uint16_t texture) {
+    ForSelectedSides(edit,
                      [&](MapSide& s) { SetTexture(s.transparent, s.transparentTransferMode, texture); });
 }
 
-void SetFloorHeights(Level& level, int16_t height) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) {
+void SetFloorHeights(Edit& edit, int16_t height) {
+    Level& level = edit.level();
+    ForSelectedPolygons(edit, kHeightKinds, [&](MapPolygon& p) {
         p.floorHeight = height;
         KeepPlatformAboveFloor(p);
         UpdatePolygonSides(level, p, true);
     });
 }
 
-void SetCeilingHeights(Level& level, int16_t height) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) {
+void SetCeilingHeights(Edit& edit, int16_t height) {
+    Level& level = edit.level();
+    ForSelectedPolygons(edit, kHeightKinds, [&](MapPolygon& p) {
         p.ceilingHeight = height;
         KeepPlatformBelowCeiling(p);
         UpdatePolygonSides(level, p, true);
     });
 }
 
-void AdjustFloors(Level& level, int32_t delta) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) {
+void AdjustFloors(Edit& edit, int32_t delta) {
+    Level& level = edit.level();
+    ForSelectedPolygons(edit, kHeightKinds, [&](MapPolygon& p) {
         const int32_t floor = int32_t(p.floorHeight) + delta;
         if (floor <= kFloorLimit || !FitsInt16(floor)) return;
         p.floorHeight = int16_t(floor);
@@ -130,8 +146,9 @@ void AdjustFloors(Level& level, int32_t delta) {
     });
 }
 
-void AdjustCeilings(Level& level, int32_t delta) {
-    ForSelectedPolygons(level, [&](MapPolygon& p) {
+void AdjustCeilings(Edit& edit, int32_t delta) {
+    Level& level = edit.level();
+    ForSelectedPolygons(edit, kHeightKinds, [&](MapPolygon& p) {
         const int32_t ceiling = int32_t(p.ceilingHeight) + delta;
         if (ceiling >= kCeilingLimit || !FitsInt16(ceiling)) return;
         p.ceilingHeight = int16_t(ceiling);
@@ -140,8 +157,8 @@ void AdjustCeilings(Level& level, int32_t delta) {
     });
 }
 
-void AlignSides(Level& level, int32_t offset) {
-    ForSelectedSides(level, [&](MapSide& s) {
+void AlignSides(Edit& edit, int32_t offset) {
+    ForSelectedSides(edit, [&](MapSide& s) {
         if (!s.polygon || s.IsControlPanel()) return;
         if (s.type == SideLow && s.line) {
             s.primary.y = Align(offset - s.line->highestAdjacentFloor);
@@ -152,32 +169,34 @@ void AlignSides(Level& level, int32_t offset) {
     });
 }
 
-std::string RunHeightCommand(Level& level, HeightCommand command) {
+std::string RunHeightCommand(Edit& edit, HeightCommand command) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     switch (command) {
-        case HeightCommand::RaiseCeiling: AdjustCeilings(level, 128); return "Raised Selected Ceilings";
-        case HeightCommand::RaiseFloor: AdjustFloors(level, 128); return "Raised Selected Floors";
+        case HeightCommand::RaiseCeiling: AdjustCeilings(edit, 128); return "Raised Selected Ceilings";
+        case HeightCommand::RaiseFloor: AdjustFloors(edit, 128); return "Raised Selected Floors";
         case HeightCommand::RaisePolygon:
-            AdjustCeilings(level, 128);
-            AdjustFloors(level, 128);
+            AdjustCeilings(edit, 128);
+            AdjustFloors(edit, 128);
             return "Raised Selected Ceilings and Floors";
-        case HeightCommand::LowerFloor: AdjustFloors(level, -128); return "Lowered Selected Floors";
-        case HeightCommand::LowerCeiling: AdjustCeilings(level, -128); return "Lowered Selected Ceilings";
+        case HeightCommand::LowerFloor: AdjustFloors(edit, -128); return "Lowered Selected Floors";
+        case HeightCommand::LowerCeiling: AdjustCeilings(edit, -128); return "Lowered Selected Ceilings";
         case HeightCommand::LowerPolygon:
-            AdjustCeilings(level, -128);
-            AdjustFloors(level, -128);
+            AdjustCeilings(edit, -128);
+            AdjustFloors(edit, -128);
             return "Lowered Selected Ceilings and Floors";
     }
     return {};
 }
 
-void ApplyLightAssignment(Level& level, const LightAssignment& a) {
+void ApplyLightAssignment(Edit& edit, const LightAssignment& a) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
-    if (a.floor) SetFloorLights(level, a.index);
-    if (a.ceiling) SetCeilingLights(level, a.index);
-    if (a.primary) SetPrimaryLights(level, a.index);
-    if (a.secondary) SetSecondaryLights(level, a.index);
-    if (a.transparent) SetTransparentLights(level, a.index);
+    if (a.floor) SetFloorLights(edit, a.index);
+    if (a.ceiling) SetCeilingLights(edit, a.index);
+    if (a.primary) SetPrimaryLights(edit, a.index);
+    if (a.secondary) SetSecondaryLights(edit, a.index);
+    if (a.transparent) SetTransparentLights(edit, a.index);
 }
 
 GroupChanges InitialGroupChanges() {
@@ -193,18 +212,19 @@ GroupChanges InitialGroupChanges() {
     return c;
 }
 
-void ApplyGroupChanges(Level& level, const GroupChanges& c) {
+void ApplyGroupChanges(Edit& edit, const GroupChanges& c) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
-    if (c.setFloorHeight) SetFloorHeights(level, c.floorHeight);
-    if (c.setCeilingHeight) SetCeilingHeights(level, c.ceilingHeight);
-    if (c.setFloorTexture) SetFloorTextures(level, c.floorTexture);
-    if (c.setCeilingTexture) SetCeilingTextures(level, c.ceilingTexture);
-    if (c.setPrimaryTexture) SetPrimaryTextures(level, c.primaryTexture);
-    if (c.setSecondaryTexture) SetSecondaryTextures(level, c.secondaryTexture);
-    if (c.setTransparentTexture) SetTransparentTextures(level, c.transparentTexture);
-    if (c.setMedia) SetMedia(level, c.media);
-    if (c.setMediaLight) SetMediaLights(level, c.mediaLight);
-    if (c.alignSides) AlignSides(level, c.alignmentOffset);
+    if (c.setFloorHeight) SetFloorHeights(edit, c.floorHeight);
+    if (c.setCeilingHeight) SetCeilingHeights(edit, c.ceilingHeight);
+    if (c.setFloorTexture) SetFloorTextures(edit, c.floorTexture);
+    if (c.setCeilingTexture) SetCeilingTextures(edit, c.ceilingTexture);
+    if (c.setPrimaryTexture) SetPrimaryTextures(edit, c.primaryTexture);
+    if (c.setSecondaryTexture) SetSecondaryTextures(edit, c.secondaryTexture);
+    if (c.setTransparentTexture) SetTransparentTextures(edit, c.transparentTexture);
+    if (c.setMedia) SetMedia(edit, c.media);
+    if (c.setMediaLight) SetMediaLights(edit, c.mediaLight);
+    if (c.alignSides) AlignSides(edit, c.alignmentOffset);
 }
 
 }  // namespace vask

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editing/Edit.h"
 #include "model/Level.h"
 
 namespace vask {
@@ -11,37 +12,37 @@ namespace vask {
 // the sides and flags of the polygon's lines; no height ever wraps around the
 // 16-bit range.
 
-void SetFloorLights(Level& level, int16_t index);
-void SetCeilingLights(Level& level, int16_t index);
-void SetPrimaryLights(Level& level, int16_t index);
-void SetSecondaryLights(Level& level, int16_t index);
-void SetTransparentLights(Level& level, int16_t index);
+void SetFloorLights(Edit& edit, int16_t index);
+void SetCeilingLights(Edit& edit, int16_t index);
+void SetPrimaryLights(Edit& edit, int16_t index);
+void SetSecondaryLights(Edit& edit, int16_t index);
+void SetTransparentLights(Edit& edit, int16_t index);
 
-void SetFloorTextures(Level& level, uint16_t texture);
-void SetCeilingTextures(Level& level, uint16_t texture);
-void SetMedia(Level& level, int16_t index);
-void SetMediaLights(Level& level, int16_t index);
+void SetFloorTextures(Edit& edit, uint16_t texture);
+void SetCeilingTextures(Edit& edit, uint16_t texture);
+void SetMedia(Edit& edit, int16_t index);
+void SetMediaLights(Edit& edit, int16_t index);
 
 // A landscape texture (bit 0x0800) switches the surface's transfer mode to
 // Landscape (9); any other texture turns a Landscape mode back to Normal.
-void SetPrimaryTextures(Level& level, uint16_t texture);
-void SetSecondaryTextures(Level& level, uint16_t texture);
-void SetTransparentTextures(Level& level, uint16_t texture);
+void SetPrimaryTextures(Edit& edit, uint16_t texture);
+void SetSecondaryTextures(Edit& edit, uint16_t texture);
+void SetTransparentTextures(Edit& edit, uint16_t texture);
 
-void SetFloorHeights(Level& level, int16_t height);
-void SetCeilingHeights(Level& level, int16_t height);
+void SetFloorHeights(Edit& edit, int16_t height);
+void SetCeilingHeights(Edit& edit, int16_t height);
 // A polygon whose height would reach the limit (a ceiling at 32700 or above,
 // a floor at -32700 or below) or leave the 16-bit range stays as it is.
-void AdjustFloors(Level& level, int32_t delta);
-void AdjustCeilings(Level& level, int32_t delta);
+void AdjustFloors(Edit& edit, int32_t delta);
+void AdjustCeilings(Edit& edit, int32_t delta);
 
 // Vertical texture alignment of the selected non-panel sides that face a
 // polygon, relative to the polygon's ceiling and the line's highest floor.
-void AlignSides(Level& level, int32_t offset);
+void AlignSides(Edit& edit, int32_t offset);
 
 // The six raise/lower commands; each returns its status-line text.
 enum class HeightCommand { RaiseCeiling, RaiseFloor, RaisePolygon, LowerFloor, LowerCeiling, LowerPolygon };
-std::string RunHeightCommand(Level& level, HeightCommand command);
+std::string RunHeightCommand(Edit& edit, HeightCommand command);
 
 // "Set Selection Lightsources...": each switched-on field gets the index.
 struct LightAssignment {
@@ -52,7 +53,7 @@ struct LightAssignment {
     bool transparent = false;
     int16_t index = 0;
 };
-void ApplyLightAssignment(Level& level, const LightAssignment& assignment);
+void ApplyLightAssignment(Edit& edit, const LightAssignment& assignment);
 
 // "Set Group Texture/Heights...": the switched-on changes, run in a fixed order
 // (heights, polygon textures, side textures, media, alignment).
@@ -80,6 +81,6 @@ struct GroupChanges {
 };
 // The dialog's starting values: textures and heights from the default records.
 GroupChanges InitialGroupChanges();
-void ApplyGroupChanges(Level& level, const GroupChanges& changes);
+void ApplyGroupChanges(Edit& edit, const GroupChanges& changes);
 
 }  // namespace vask

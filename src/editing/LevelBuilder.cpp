@@ -35,7 +35,9 @@ MapPoint& LevelBuilder::PointAt(int32_t x, int32_t y) {
     x = ClampCoordinate(x);
     y = ClampCoordinate(y);
     if (MapPoint* p = ExistingPointAt(x, y)) return *p;
-    return *level_.Add(std::make_unique<MapPoint>(x, y));
+    MapPoint& made = *level_.Add(std::make_unique<MapPoint>(x, y));
+    edit_.TouchAt(ChangeKind::Points, made, true);
+    return made;
 }
 
 void LevelBuilder::SplitWallAt(int32_t x, int32_t y) {
@@ -50,7 +52,7 @@ void LevelBuilder::SplitWallAt(int32_t x, int32_t y) {
             (int64_t(b.x) - a.x) * (int64_t(b.x) - a.x) + (int64_t(b.y) - a.y) * (int64_t(b.y) - a.y);
         // The point tool only splits between 10% and 90% of a line.
         if (along * 10 < full || along * 10 > full * 9) continue;
-        SplitLine(level_, *line, x, y, messages_);
+        SplitLine(edit_, *line, x, y, messages_);
         return;
     }
 }
@@ -87,10 +89,10 @@ MapPolygon* LevelBuilder::Build(const std::vector<Corner>& corners, int16_t floo
         messages_.Message(kEightPointsMessage);
         // Only the corners made for this polygon go; splits stay in their walls.
         for (size_t i = 0; i < level_.points.size(); ++i) level_.points[i]->vertexScratch = i >= pointsBefore;
-        RemoveMarkedPoints(level_);
+        RemoveMarkedPoints(edit_);
         return nullptr;
     }
-    PolygonConstruction construction(level_);
+    PolygonConstruction construction(edit_);
     construction.StartPolygon(*outline[0]);
     MapPolygon& drawn = *construction.Polygon();
     drawn.floorHeight = floor;
@@ -101,13 +103,13 @@ MapPolygon* LevelBuilder::Build(const std::vector<Corner>& corners, int16_t floo
             drawn.platform->minimumHeight = floor;
             drawn.platform->maximumHeight = ceiling;
         } else {
-            AttachNewPlatform(level_, drawn);
+            AttachNewPlatform(edit_, drawn);
         }
     }
     for (size_t k = 1; k < outline.size(); ++k) construction.AddPolygonPoint(*outline[k]);
     if (construction.IsActive()) construction.AddPolygonPoint(*outline[0]);
     MapPolygon* made = construction.Finished();
-    DeselectAll(level_);
+    DeselectAll(edit_);
     return made;
 }
 
@@ -142,6 +144,7 @@ MapObject* LevelBuilder::PlaceObject(int16_t type, int16_t index, int32_t x, int
     object->x = int16_t(ClampCoordinate(x));
     object->y = int16_t(ClampCoordinate(y));
     object->polygon = PolygonAt(x, y);
+    edit_.TouchAt(ChangeKind::Objects, *object, true);
     return level_.Add(std::move(object));
 }
 

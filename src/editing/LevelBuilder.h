@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "editing/Edit.h"
 #include "model/Level.h"
 #include "model/Reporting.h"
 
@@ -22,7 +23,7 @@ public:
         int32_t y;
     };
 
-    explicit LevelBuilder(Level& level) : level_(level) {}
+    explicit LevelBuilder(Edit& edit) : edit_(edit), level_(edit.level()) {}
 
     // The point at exactly (x, y), or a new one there; positions beyond the
     // map are taken to its edge.
@@ -59,6 +60,7 @@ private:
     std::vector<MapPoint*> Outline(const std::vector<Corner>& corners);
     MapPolygon* Build(const std::vector<Corner>& corners, int16_t floor, int16_t ceiling, bool door);
 
+    Edit& edit_;
     Level& level_;
     CollectingSink messages_;
 };

@@ -50,7 +50,8 @@ bool SelectedVerticesAreAdjacent(const MapPolygon& polygon) {
 // Replaces the overlapping lines of slot si of pi (running from -> to) and
 // slot sj of pj (running to -> from) by one line owned by both, keeping the
 // side each polygon had on its face.
-void JoinEdge(Level& level, MapPolygon& pi, int si, MapPolygon& pj, int sj, MapPoint* from, MapPoint* to) {
+void JoinEdge(Edit& edit, MapPolygon& pi, int si, MapPolygon& pj, int sj, MapPoint* from, MapPoint* to) {
+    Level& level = edit.level();
     MapLine* oldI = pi.lines[si];
     MapLine* oldJ = pj.lines[sj];
     MapSide* sideI = FaceSide(oldI, pi);
@@ -90,12 +91,13 @@ void JoinEdge(Level& level, MapPolygon& pi, int si, MapPolygon& pj, int sj, MapP
         if (!old) continue;
         if (old->cwPolygon == &pi || old->cwPolygon == &pj) old->cwPolygon = nullptr;
         if (old->ccwPolygon == &pi || old->ccwPolygon == &pj) old->ccwPolygon = nullptr;
-        RemoveLineAt(level, level.IndexOf(old));
+        RemoveLineAt(edit, level.IndexOf(old));
     }
     UpdateLineSides(level, *joined, true);
 }
 
-void JoinSharedEdges(Level& level, MapPoint* merged) {
+void JoinSharedEdges(Edit& edit, MapPoint* merged) {
+    Level& level = edit.level();
     for (size_t i = 0; i < level.polygons.size(); ++i) {
         MapPolygon& pi = *level.polygons[i];
         const int a = pi.IndexOfPoint(merged);
@@ -110,10 +112,10 @@ void JoinSharedEdges(Level& level, MapPoint* merged) {
             MapPoint* prev = pi.points[size_t((a + ni - 1) % ni)];
             const int c = pj.IndexOfPoint(next);
             if (c >= 0 && c != (b + 1) % nj && c == (b + nj - 1) % nj)
-                JoinEdge(level, pi, a, pj, c, merged, next);
+                JoinEdge(edit, pi, a, pj, c, merged, next);
             const int d = pj.IndexOfPoint(prev);
             if (d >= 0 && (d + 1) % nj != b && (d + nj - 1) % nj == b)
-                JoinEdge(level, pi, (a + ni - 1) % ni, pj, b, prev, merged);
+                JoinEdge(edit, pi, (a + ni - 1) % ni, pj, b, prev, merged);
         }
     }
 }
@@ -127,7 +129,8 @@ bool IsWellFormed(const MapLine& line) {
     return a && b && a != b && (a->x != b->x || a->y != b->y);
 }
 
-void ReplaceSelectedPoints(MapElement& element, MapPoint& replacement) {
+void ReplaceSelectedPoints(Edit& edit, MapElement& element, MapPoint& replacement) {
+    edit.TouchEverywhere(kGeometryKinds, true);
     if (element.kind == ElementKind::Object || element.kind == ElementKind::Annotation) {
         // The location point is owned by the element and must stay its own.
         auto& located = static_cast<LocatedElement&>(element);
@@ -141,7 +144,8 @@ void ReplaceSelectedPoints(MapElement& element, MapPoint& replacement) {
         if (p && p->IsSelected()) p = &replacement;
 }
 
-void RemoveRepeatedPoints(MapElement& element) {
+void RemoveRepeatedPoints(Edit& edit, MapElement& element) {
+    edit.TouchEverywhere(ChangeKind::Points | ChangeKind::Lines | ChangeKind::Polygons, true);
     auto& pts = element.points;
     if (element.kind != ElementKind::Polygon) {
         for (size_t i = 0; i < pts.size(); ++i)
@@ -182,7 +186,8 @@ void RemoveRepeatedPoints(MapElement& element) {
     polygon.vertexCount = int16_t(pts.size());
 }
 
-void RemoveDegenerateElements(Level& level) {
+void RemoveDegenerateElements(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& p : level.points) p->vertexScratch = 0;
     for (size_t i = 0; i < level.lines.size();) {
@@ -192,7 +197,7 @@ void RemoveDegenerateElements(Level& level) {
             continue;
         }
         line.SetVertexScratch(1);
-        if (!RemoveLineAt(level, int(i))) ++i;
+        if (!RemoveLineAt(edit, int(i))) ++i;
     }
     for (size_t i = 0; i < level.polygons.size();) {
         MapPolygon& polygon = *level.polygons[i];
@@ -201,12 +206,13 @@ void RemoveDegenerateElements(Level& level) {
             continue;
         }
         polygon.SetVertexScratch(1);
-        RemovePolygonAt(level, int(i));
+        RemovePolygonAt(edit, int(i));
     }
-    RemoveMarkedPoints(level);
+    RemoveMarkedPoints(edit);
 }
 
-void MergeSelectedPoints(Level& level, MessageSink& messages) {
+void MergeSelectedPoints(Edit& edit, MessageSink& messages) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     level.moveSet.Drop();
 
@@ -229,24 +235,26 @@ void MergeSelectedPoints(Level& level, MessageSink& messages) {
             return;
         }
     if (count < 2) return;
+    edit.TouchEverywhere(kGeometryKinds | ChangeKind::Selection, true);
 
     auto fresh = std::make_unique<MapPoint>(ClampCoordinate(sumX / count), ClampCoordinate(sumY / count));
     MapPoint* merged = level.Add(std::move(fresh));
 
-    for (auto& line : level.lines) ReplaceSelectedPoints(*line, *merged);
-    for (auto& side : level.sides) ReplaceSelectedPoints(*side, *merged);
+    for (auto& line : level.lines) ReplaceSelectedPoints(edit, *line, *merged);
+    for (auto& side : level.sides) ReplaceSelectedPoints(edit, *side, *merged);
     for (auto& polygon : level.polygons) {
-        ReplaceSelectedPoints(*polygon, *merged);
-        RemoveRepeatedPoints(*polygon);
+        ReplaceSelectedPoints(edit, *polygon, *merged);
+        RemoveRepeatedPoints(edit, *polygon);
     }
-    for (auto& object : level.objects) ReplaceSelectedPoints(*object, *merged);
+    for (auto& object : level.objects) ReplaceSelectedPoints(edit, *object, *merged);
 
-    RemoveMarkedPoints(level);
-    RemoveDegenerateElements(level);
-    JoinSharedEdges(level, merged);
+    RemoveMarkedPoints(edit);
+    RemoveDegenerateElements(edit);
+    JoinSharedEdges(edit, merged);
 }
 
-void SelectOverlappingPoints(Level& level) {
+void SelectOverlappingPoints(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     std::vector<MapPoint*> sorted;
     sorted.reserve(level.points.size());
@@ -257,6 +265,7 @@ void SelectOverlappingPoints(Level& level) {
         if (sorted[i]->x == sorted[i + 1]->x && sorted[i]->y == sorted[i + 1]->y) {
             sorted[i]->Select();
             sorted[i + 1]->Select();
+            edit.TouchAt(ChangeKind::Selection, *sorted[i]);
         }
 }
 

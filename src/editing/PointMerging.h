@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/Edit.h"
 #include "model/Level.h"
 #include "model/Reporting.h"
 
@@ -14,25 +15,25 @@ inline constexpr char kNonAdjacentMergeMessage[] = "Non-adjacent points within a
 // edge one common line. Refuses with a message, changing nothing, when two of
 // the selected points are vertices of a polygon of 4 or more points without
 // being neighbours in it. Fewer than two selected points: nothing happens.
-void MergeSelectedPoints(Level& level, MessageSink& messages);
+void MergeSelectedPoints(Edit& edit, MessageSink& messages);
 
 // Selects every point that lies exactly on another point.
-void SelectOverlappingPoints(Level& level);
+void SelectOverlappingPoints(Edit& edit);
 
 // Every entry of the element's points that is a selected point becomes
 // `replacement`. An object or annotation keeps its private location point and
 // moves it to the replacement's position instead.
-void ReplaceSelectedPoints(MapElement& element, MapPoint& replacement);
+void ReplaceSelectedPoints(Edit& edit, MapElement& element, MapPoint& replacement);
 
 // Drops later repeats of the same point from a polygon's vertices, unlinking
 // the line that joined the repeats from the polygon; for other kinds only the
 // point list is thinned.
-void RemoveRepeatedPoints(MapElement& element);
+void RemoveRepeatedPoints(Edit& edit, MapElement& element);
 
 // Removes lines that are not well formed (two distinct points at distinct
 // positions), polygons with fewer than 3 vertices, and the points that only
 // they used.
-void RemoveDegenerateElements(Level& level);
+void RemoveDegenerateElements(Edit& edit);
 
 // A line is well formed when it has two different points at different
 // positions.

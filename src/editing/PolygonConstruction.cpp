@@ -35,20 +35,22 @@ void ForgetPlatformLink(MapPolygon& polygon) {
 
 }  // namespace
 
-void AttachNewPlatform(Level& level, MapPolygon& polygon) {
+void AttachNewPlatform(Edit& edit, MapPolygon& polygon) {
+    Level& level = edit.level();
     if (polygon.type != PolygonPlatform || polygon.platform) return;
     auto platform = NewFromDefault<Platform>();
     platform->maximumHeight = polygon.ceilingHeight;
     platform->minimumHeight = polygon.floorHeight;
     platform->polygon = &polygon;
     polygon.platform = platform.get();
+    edit.Touch(ChangeKind::Platforms, true);
     LevelGuard::Scope hold(level.Guard());
     level.platforms.push_back(std::move(platform));
 }
 
-std::unique_ptr<MapPolygon> NewPolygon(Level& level) {
+std::unique_ptr<MapPolygon> NewPolygon(Edit& edit) {
     auto polygon = NewFromDefault<MapPolygon>();
-    AttachNewPlatform(level, *polygon);
+    AttachNewPlatform(edit, *polygon);
     return polygon;
 }
 
@@ -61,7 +63,8 @@ MapLine* FindLine(const Level& level, const MapPoint* a, const MapPoint* b) {
     return nullptr;
 }
 
-MapPolygon* AddPolygon(Level& level, std::unique_ptr<MapPolygon> polygon) {
+MapPolygon* AddPolygon(Edit& edit, std::unique_ptr<MapPolygon> polygon) {
+    Level& level = edit.level();
     if (!polygon) return nullptr;
     LevelGuard::Scope hold(level.Guard());
     level.moveSet.Drop();
@@ -76,6 +79,7 @@ MapPolygon* AddPolygon(Level& level, std::unique_ptr<MapPolygon> polygon) {
         return nullptr;
     }
     MapPolygon* q = polygon.get();
+    edit.TouchAt(ChangeKind::Points | ChangeKind::Lines | ChangeKind::Sides | ChangeKind::Polygons, *q, true);
     q->vertexCount = int16_t(n);
     for (size_t k = 0; k < n; ++k) {
         MapPoint* a = q->points[k];
@@ -115,7 +119,8 @@ MapLine* FindNearestLine(const Level& level, int32_t x, int32_t y) {
     return nearest;
 }
 
-MapPoint* SplitLine(Level& level, MapLine& line, int32_t x, int32_t y, MessageSink& messages) {
+MapPoint* SplitLine(Edit& edit, MapLine& line, int32_t x, int32_t y, MessageSink& messages) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     MapPoint* a = line.Start();
     MapPoint* b = line.End();
@@ -154,6 +159,8 @@ MapPoint* SplitLine(Level& level, MapLine& line, int32_t x, int32_t y, MessageSi
     const int32_t py = ClampCoordinate(int64_t(a->y) + int64_t(std::floor(uy * t + 0.5)));
     if ((px == a->x && py == a->y) || (px == b->x && py == b->y)) return nullptr;
 
+    edit.TouchAt(ChangeKind::Points | ChangeKind::Lines | ChangeKind::Sides | ChangeKind::Polygons, line,
+                 true);
     level.moveSet.Drop();
     MapPoint* p = level.Add(std::make_unique<MapPoint>(px, py));
 
@@ -206,7 +213,8 @@ MapPoint* SplitLine(Level& level, MapLine& line, int32_t x, int32_t y, MessageSi
     return p;
 }
 
-void RemoveUnusedPoints(Level& level, const MapElement* element) {
+void RemoveUnusedPoints(Edit& edit, const MapElement* element) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     if (element) {
         for (auto& p : level.points) p->vertexScratch = 0;
@@ -215,10 +223,10 @@ void RemoveUnusedPoints(Level& level, const MapElement* element) {
     } else {
         for (auto& p : level.points) p->vertexScratch = 1;
     }
-    RemoveMarkedPoints(level);
+    RemoveMarkedPoints(edit);
 }
 
-PolygonConstruction::PolygonConstruction(Level& level) : level_(level) {}
+PolygonConstruction::PolygonConstruction(Edit& edit) : edit_(edit), level_(edit.level()) {}
 
 PolygonConstruction::~PolygonConstruction() {
     if (polygon_) AbandonPolygon();
@@ -228,12 +236,12 @@ void PolygonConstruction::StartPolygon(MapPoint& p0) {
     if (polygon_) AbandonPolygon();
     LevelGuard::Scope hold(level_.Guard());
     finished_ = nullptr;
-    polygon_ = NewPolygon(level_);
+    polygon_ = NewPolygon(edit_);
     polygon_->points = {&p0};
     polygon_->vertexCount = 1;
-    SelectWithVertices(*polygon_);
-    DeselectAll(level_);
-    SelectWithVertices(*polygon_);
+    SelectWithVertices(edit_, *polygon_);
+    DeselectAll(edit_);
+    SelectWithVertices(edit_, *polygon_);
 }
 
 PolygonConstruction::Step PolygonConstruction::AddPolygonPoint(MapPoint& p) {
@@ -253,14 +261,14 @@ PolygonConstruction::Step PolygonConstruction::FinishPolygon() {
         AbandonPolygon();
         return Step::Abandoned;
     }
-    finished_ = AddPolygon(level_, std::move(polygon_));
+    finished_ = AddPolygon(edit_, std::move(polygon_));
     return finished_ ? Step::Finished : Step::Abandoned;
 }
 
 void PolygonConstruction::AbandonPolygon() {
     if (!polygon_) return;
     LevelGuard::Scope hold(level_.Guard());
-    RemoveUnusedPoints(level_, polygon_.get());
+    RemoveUnusedPoints(edit_, polygon_.get());
     ForgetPlatformLink(*polygon_);
     polygon_.reset();
 }

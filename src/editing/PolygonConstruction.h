@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editing/Edit.h"
 #include "model/Level.h"
 #include "model/Reporting.h"
 
@@ -11,16 +12,16 @@ inline constexpr char kEightPointsMessage[] = "A maximum of eight points is\nall
 
 // A new polygon from the default polygon record; a Platform polygon gets its
 // own Platform spanning floor to ceiling, appended to the platform list.
-std::unique_ptr<MapPolygon> NewPolygon(Level& level);
+std::unique_ptr<MapPolygon> NewPolygon(Edit& edit);
 // Gives a Platform polygon that has none a new one from the default record.
-void AttachNewPlatform(Level& level, MapPolygon& polygon);
+void AttachNewPlatform(Edit& edit, MapPolygon& polygon);
 
 // Registers a polygon whose points are complete and that is not yet in the
 // level: for every edge it reuses the line joining the two points when that
 // line's face in this direction is free, or makes a new line, and lets the
 // line-sides rule make the side. Polygons of more than 8 points, of 1 or 2,
 // or with a point given twice are refused (destroyed) and nullptr is returned.
-MapPolygon* AddPolygon(Level& level, std::unique_ptr<MapPolygon> polygon);
+MapPolygon* AddPolygon(Edit& edit, std::unique_ptr<MapPolygon> polygon);
 
 // The first line joining a and b, in either direction.
 MapLine* FindLine(const Level& level, const MapPoint* a, const MapPoint* b);
@@ -34,11 +35,11 @@ MapLine* FindNearestLine(const Level& level, int32_t x, int32_t y);
 // the polygons on both faces. Refuses with the eight-point message when a
 // polygon on either face is full, and silently when the line is too short to
 // hold a new point apart from its ends. Returns the new point or nullptr.
-MapPoint* SplitLine(Level& level, MapLine& line, int32_t x, int32_t y, MessageSink& messages);
+MapPoint* SplitLine(Edit& edit, MapLine& line, int32_t x, int32_t y, MessageSink& messages);
 
 // Removes the points that only `element` (a polygon under construction, not
 // in the level) uses; with no element, every point that nothing uses.
-void RemoveUnusedPoints(Level& level, const MapElement* element);
+void RemoveUnusedPoints(Edit& edit, const MapElement* element);
 
 // The polygon tool's construction: points are given one at a time until the
 // first point is given again, the eighth point arrives, or the tool finishes.
@@ -46,7 +47,7 @@ class PolygonConstruction {
 public:
     enum class Step { Added, Ignored, Finished, Abandoned };
 
-    explicit PolygonConstruction(Level& level);
+    explicit PolygonConstruction(Edit& edit);
     ~PolygonConstruction();
     PolygonConstruction(const PolygonConstruction&) = delete;
     PolygonConstruction& operator=(const PolygonConstruction&) = delete;
@@ -68,6 +69,7 @@ public:
     MapPolygon* Finished() const { return finished_; }
 
 private:
+    Edit& edit_;
     Level& level_;
     std::unique_ptr<MapPolygon> polygon_;
     MapPolygon* finished_ = nullptr;

@@ -2,28 +2,38 @@
 
 namespace vask {
 
-void SelectWithVertices(MapElement& element) {
+void SelectWithVertices(Edit& edit, MapElement& element) {
+    edit.TouchAt(ChangeKind::Selection, element);
     element.Select();
     if (element.kind == ElementKind::Polygon)
         for (MapPoint* p : element.points)
             if (p) p->Select();
 }
 
-void DeselectWithVertices(MapElement& element) {
+void DeselectWithVertices(Edit& edit, MapElement& element) {
+    edit.TouchAt(ChangeKind::Selection, element);
     element.Deselect();
     if (element.kind == ElementKind::Polygon)
         for (MapPoint* p : element.points)
             if (p) p->Deselect();
 }
 
-void DeselectAll(Level& level) {
+void DeselectAll(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
-    for (auto& e : level.lines) e->Deselect();
-    for (auto& e : level.sides) e->Deselect();
-    for (auto& e : level.polygons) e->Deselect();
-    for (auto& e : level.objects) e->Deselect();
-    for (auto& e : level.annotations) e->Deselect();
-    for (auto& e : level.points) e->Deselect();
+    auto clear = [&edit](auto& list) {
+        for (auto& e : list)
+            if (e->IsSelected()) {
+                edit.TouchAt(ChangeKind::Selection, *e);
+                e->Deselect();
+            }
+    };
+    clear(level.lines);
+    clear(level.sides);
+    clear(level.polygons);
+    clear(level.objects);
+    clear(level.annotations);
+    clear(level.points);
 }
 
 }  // namespace vask

@@ -23,38 +23,42 @@ MapElement* FirstSelectedIn(const List& list) {
 
 }  // namespace
 
-void SelectByTag(Level& level, int16_t tag) {
+void SelectByTag(Edit& edit, int16_t tag) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& polygon : level.polygons)
         if (polygon->type == PolygonPlatform && polygon->platform && polygon->platform->tag == tag)
-            SelectWithVertices(*polygon);
+            SelectWithVertices(edit, *polygon);
     for (auto& side : level.sides)
         if (side->IsControlPanel() && IsTagSwitch(side->controlPanelType) &&
             side->controlPanelPermutation == tag)
-            SelectWithVertices(*side);
+            SelectWithVertices(edit, *side);
 }
 
-void SelectByLight(Level& level, int16_t light, bool floors, bool ceilings, bool sides, bool mediaSurfaces) {
+void SelectByLight(Edit& edit, int16_t light, bool floors, bool ceilings, bool sides, bool mediaSurfaces) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& polygon : level.polygons)
         if ((floors && polygon->floorLightsource == light) ||
             (ceilings && polygon->ceilingLightsource == light) ||
             (mediaSurfaces && polygon->mediaLightsource == light))
-            SelectWithVertices(*polygon);
+            SelectWithVertices(edit, *polygon);
     if (!sides) return;
     for (auto& side : level.sides)
         if (side->primaryLightsource == light || side->secondaryLightsource == light ||
             side->transparentLightsource == light)
-            SelectWithVertices(*side);
+            SelectWithVertices(edit, *side);
 }
 
-void SelectPolygonsByMedium(Level& level, int16_t medium) {
+void SelectPolygonsByMedium(Edit& edit, int16_t medium) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& polygon : level.polygons)
-        if (polygon->media == medium) SelectWithVertices(*polygon);
+        if (polygon->media == medium) SelectWithVertices(edit, *polygon);
 }
 
-void SelectByHeight(Level& level, const HeightQuery& q) {
+void SelectByHeight(Edit& edit, const HeightQuery& q) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& polygon : level.polygons) {
         const int16_t floor = polygon->floorHeight;
@@ -63,40 +67,41 @@ void SelectByHeight(Level& level, const HeightQuery& q) {
         if (q.floorAboveOn && !(floor > q.floorAbove)) continue;
         if (q.ceilingBelowOn && !(ceiling < q.ceilingBelow)) continue;
         if (q.ceilingAboveOn && !(ceiling > q.ceilingAbove)) continue;
-        SelectWithVertices(*polygon);
+        SelectWithVertices(edit, *polygon);
     }
 }
 
-void SelectSidesOfSelectedPolygons(Level& level) {
+void SelectSidesOfSelectedPolygons(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& side : level.sides)
-        if (side->polygon && side->polygon->IsSelected()) SelectWithVertices(*side);
+        if (side->polygon && side->polygon->IsSelected()) SelectWithVertices(edit, *side);
 }
 
-void SelectByIndex(Level& level, ElementKind kind, int32_t index) {
+void SelectByIndex(Edit& edit, ElementKind kind, int32_t index) {
+    Level& level = edit.level();
     if (kind == ElementKind::Annotation) return;
     LevelGuard::Scope hold(level.Guard());
-    if (MapElement* element = level.ElementAt(kind, index)) SelectWithVertices(*element);
+    if (MapElement* element = level.ElementAt(kind, index)) SelectWithVertices(edit, *element);
 }
 
-void SelectByFinderChoice(Level& level, FinderChoice choice, int32_t index) {
+void SelectByFinderChoice(Edit& edit, FinderChoice choice, int32_t index) {
     switch (choice) {
-        case FinderChoice::Polygon: SelectByIndex(level, ElementKind::Polygon, index); break;
-        case FinderChoice::Side: SelectByIndex(level, ElementKind::Side, index); break;
-        case FinderChoice::Object: SelectByIndex(level, ElementKind::Object, index); break;
-        case FinderChoice::Line: SelectByIndex(level, ElementKind::Line, index); break;
-        case FinderChoice::Point: SelectByIndex(level, ElementKind::Point, index); break;
+        case FinderChoice::Polygon: SelectByIndex(edit, ElementKind::Polygon, index); break;
+        case FinderChoice::Side: SelectByIndex(edit, ElementKind::Side, index); break;
+        case FinderChoice::Object: SelectByIndex(edit, ElementKind::Object, index); break;
+        case FinderChoice::Line: SelectByIndex(edit, ElementKind::Line, index); break;
+        case FinderChoice::Point: SelectByIndex(edit, ElementKind::Point, index); break;
         case FinderChoice::MediaPolygons:
             // A medium number outside 16 bits names no medium; it must not wrap onto one.
             if (index >= std::numeric_limits<int16_t>::min() && index <= std::numeric_limits<int16_t>::max())
-                SelectPolygonsByMedium(level, int16_t(index));
+                SelectPolygonsByMedium(edit, int16_t(index));
             break;
         case FinderChoice::None: break;
     }
 }
 
-MapElement* FirstSelected(Level& level, ElementKind kind) {
-    LevelGuard::Scope hold(level.Guard());
+MapElement* FirstSelected(const Level& level, ElementKind kind) {
     if (kind == ElementKind::Point) return FirstSelectedIn(level.points);
     auto wanted = [kind](ElementKind k) { return kind == ElementKind::Unset || kind == k; };
     MapElement* found = nullptr;

@@ -56,10 +56,13 @@ uint16_t NormalizeTexture(uint16_t texture, int16_t environment, int16_t songInd
     return uint16_t((collection << 8) | bitmap);
 }
 
-void RemapTextures(Level& level) {
+void RemapTextures(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     const int16_t environment = level.missionInfo.environment;
     const int16_t song = level.missionInfo.songIndex;
+    if (!level.sides.empty() || !level.polygons.empty())
+        edit.TouchEverywhere(ChangeKind::Sides | ChangeKind::Polygons);
     for (auto& side : level.sides) {
         side->primary.texture = NormalizeTexture(side->primary.texture, environment, song);
         side->secondary.texture = NormalizeTexture(side->secondary.texture, environment, song);
@@ -71,22 +74,26 @@ void RemapTextures(Level& level) {
     }
 }
 
-void RemapControlPanels(Level& level) {
+void RemapControlPanels(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     const Block block = ControlPanelBlock(level.missionInfo.environment);
     for (auto& side : level.sides) {
         if (!side->IsControlPanel()) continue;
+        edit.TouchAt(ChangeKind::Sides, *side);
         // A panel type beyond the new block would name another set's panel.
         const int position = std::min<int>(ControlPanelPosition(side->controlPanelType), block.size - 1);
         side->controlPanelType = int16_t(block.first + position);
     }
 }
 
-void RemapScenery(Level& level) {
+void RemapScenery(Edit& edit) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     const Block block = SceneryBlock(level.missionInfo.environment);
     for (auto& object : level.objects) {
         if (object->type != ObjectScenery) continue;
+        edit.TouchAt(ChangeKind::Objects, *object);
         const int position = std::min<int>(SceneryPosition(object->index), block.size - 1);
         object->index = int16_t(block.first + position);
     }

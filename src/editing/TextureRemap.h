@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "editing/Edit.h"
 #include "model/Level.h"
 
 namespace vask {
@@ -16,11 +17,11 @@ namespace vask {
 uint16_t NormalizeTexture(uint16_t texture, int16_t environment, int16_t songIndex);
 
 // The side textures, then the polygon floors and ceilings.
-void RemapTextures(Level& level);
+void RemapTextures(Edit& edit);
 // Control panels keep their position within their environment block.
-void RemapControlPanels(Level& level);
+void RemapControlPanels(Edit& edit);
 // Scenery objects keep their position within their environment block,
 // lowered to the block's last entry where the new block is shorter.
-void RemapScenery(Level& level);
+void RemapScenery(Edit& edit);
 
 }  // namespace vask

@@ -547,16 +547,17 @@ void CVaskView::RightDown(QMouseEvent* event) {
     }
     {
         LevelGuard::Scope guard(level->Guard());
+        Edit edit(*level);
         const int selected = CountSelected(*level);
         if (selected >= 2) return;
         if (selected == 1) {
             MapElement* only = FirstSelected(*level, ElementKind::Unset);
             if (!HitTest(*only, x, y, Context())) {
-                DeselectWithVertices(*only);
-                if (MapElement* hit = FindElementAt(x, y)) SelectWithVertices(*hit);
+                DeselectWithVertices(edit, *only);
+                if (MapElement* hit = FindElementAt(x, y)) SelectWithVertices(edit, *hit);
             }
         } else if (MapElement* hit = FindElementAt(x, y)) {
-            SelectWithVertices(*hit);
+            SelectWithVertices(edit, *hit);
         }
     }
     document_->UpdateAllViews();

@@ -37,7 +37,8 @@ protected:
     void TearDown() override { ResetDefaults(); }
 
     Level level;
-    LevelBuilder build{level};
+    Edit edit{level};
+    LevelBuilder build{edit};
 
     MapPoint* PointNear(int32_t x, int32_t y) const;
     // The line joining the points at two positions, or nullptr.

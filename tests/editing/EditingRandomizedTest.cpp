@@ -37,16 +37,17 @@ std::vector<std::string> StructuralFindings(Level& level) {
 
 class Session {
 public:
-    explicit Session(uint32_t seed) : rng_(seed), build_(level) {
+    explicit Session(uint32_t seed) : rng_(seed), build_(edit) {
         // The lights the surfaces get; without them every side is a property finding.
         for (int i = 0; i < 4; ++i) level.lightsources.push_back(Defaults().lightsource);
     }
 
     Level level;
+    Edit edit{level};
 
     // One random operation; returns its name for the failure message.
     std::string Step() {
-        DeselectAll(level);
+        DeselectAll(edit);
         switch (Pick(14)) {
             case 0: return DrawRooms();
             case 1: return DrawEllipse();
@@ -108,7 +109,7 @@ private:
         if (!FreeCell(x, y)) return "ellipse (no room)";
         ShapeSettings s{Pick(3), Between(3, 40)};
         const int32_t w = Between(0, 3000), h = Between(0, 3000);
-        AddEllipse(level, {x + w, y + h, x, y}, s, messages_);
+        AddEllipse(edit, {x + w, y + h, x, y}, s, messages_);
         return "ellipse";
     }
 
@@ -129,7 +130,7 @@ private:
         st.floorRise = int16_t(Between(-2, 2) * 64);
         st.ceilingLastGiven = Chance(50);
         st.lastCeiling = int16_t(1024 + Height());
-        AddStairs(level, x, y + 1500, x + Between(0, 3500), y + Between(0, 3500), st, messages_);
+        AddStairs(edit, x, y + 1500, x + Between(0, 3500), y + Between(0, 3500), st, messages_);
         return "stairs";
     }
 
@@ -138,7 +139,7 @@ private:
         int32_t x, y;
         if (!FreeCell(x, y)) return "overlapping rooms (no room)";
         for (int32_t left : {x, x + 1024}) {
-            PolygonConstruction c(level);
+            PolygonConstruction c(edit);
             const int32_t xy[4][2] = {{left, y}, {left + 1024, y}, {left + 1024, y + 1024}, {left, y + 1024}};
             c.StartPolygon(*level.Add(std::make_unique<MapPoint>(xy[0][0], xy[0][1])));
             for (int i = 1; i < 4; ++i)
@@ -150,16 +151,16 @@ private:
 
     void SelectSomePolygons(int percent) {
         for (auto& q : level.polygons)
-            if (Chance(percent)) SelectWithVertices(*q);
+            if (Chance(percent)) SelectWithVertices(edit, *q);
     }
 
     std::string ChangeHeights() {
         SelectSomePolygons(30);
         switch (Pick(4)) {
-            case 0: RunHeightCommand(level, HeightCommand(Pick(6))); return "raise/lower";
-            case 1: SetFloorHeights(level, Height()); return "set floors";
-            case 2: SetCeilingHeights(level, int16_t(1024 + Height())); return "set ceilings";
-            default: AdjustFloors(level, Between(-40000, 40000)); return "adjust floors";
+            case 0: RunHeightCommand(edit, HeightCommand(Pick(6))); return "raise/lower";
+            case 1: SetFloorHeights(edit, Height()); return "set floors";
+            case 2: SetCeilingHeights(edit, int16_t(1024 + Height())); return "set ceilings";
+            default: AdjustFloors(edit, Between(-40000, 40000)); return "adjust floors";
         }
     }
 
@@ -180,11 +181,11 @@ private:
         c.alignmentOffset = int16_t(Between(-1023, 1023));
         c.setFloorHeight = Chance(20);
         c.floorHeight = Height();
-        ApplyGroupChanges(level, c);
+        ApplyGroupChanges(edit, c);
         LightAssignment lights;
         lights.transparent = Chance(50);
         lights.index = int16_t(Between(0, 3));
-        ApplyLightAssignment(level, lights);
+        ApplyLightAssignment(edit, lights);
         // A few control panels, which the side rule must never drop.
         for (auto& s : level.sides)
             if (s->IsSelected() && Chance(10)) {
@@ -206,7 +207,7 @@ private:
         SelectSomePolygons(percent);
         for (auto& o : level.objects)
             if (Chance(percent * 2)) o->Select();
-        DeleteSelections(level);
+        DeleteSelections(edit);
         return "delete";
     }
 
@@ -227,21 +228,21 @@ private:
             return "collapse (skipped)";
         a->Select();
         b->Select();
-        MergeSelectedPoints(level, messages_);
+        MergeSelectedPoints(edit, messages_);
         return "collapse";
     }
 
     std::string MergeOverlapping() {
-        SelectOverlappingPoints(level);
+        SelectOverlappingPoints(edit);
         std::vector<MapPoint*> stacked;
         for (auto& p : level.points)
             if (p->IsSelected()) stacked.push_back(p.get());
-        DeselectAll(level);
+        DeselectAll(edit);
         if (stacked.empty()) return "merge overlapping (nothing)";
         MapPoint* first = stacked[size_t(Pick(int(stacked.size())))];
         for (MapPoint* p : stacked)
             if (p->x == first->x && p->y == first->y) p->Select();
-        MergeSelectedPoints(level, messages_);
+        MergeSelectedPoints(edit, messages_);
         return "merge overlapping";
     }
 
@@ -254,43 +255,43 @@ private:
         const int32_t x = int32_t(a->x + (int64_t(b->x) - a->x) * t / 100) + Between(-30, 30);
         const int32_t y = int32_t(a->y + (int64_t(b->y) - a->y) * t / 100) + Between(-30, 30);
         MapLine* target = Chance(50) ? &line : FindNearestLine(level, x, y);
-        if (target) SplitLine(level, *target, x, y, messages_);
+        if (target) SplitLine(edit, *target, x, y, messages_);
         return "split";
     }
 
     std::string Query() {
         switch (Pick(6)) {
-            case 0: SelectByTag(level, int16_t(Between(0, 3))); break;
+            case 0: SelectByTag(edit, int16_t(Between(0, 3))); break;
             case 1:
-                SelectByLight(level, int16_t(Between(0, 3)), Chance(50), Chance(50), Chance(50), Chance(50));
+                SelectByLight(edit, int16_t(Between(0, 3)), Chance(50), Chance(50), Chance(50), Chance(50));
                 break;
-            case 2: SelectPolygonsByMedium(level, int16_t(Between(-1, 2))); break;
+            case 2: SelectPolygonsByMedium(edit, int16_t(Between(-1, 2))); break;
             case 3: {
                 HeightQuery q;
                 q.floorBelowOn = Chance(50);
                 q.floorBelow = Height();
                 q.ceilingAboveOn = Chance(50);
                 q.ceilingAbove = int16_t(1024 + Height());
-                SelectByHeight(level, q);
+                SelectByHeight(edit, q);
                 break;
             }
-            case 4: SelectByFinderChoice(level, FinderChoice(Between(-1, 5)), Between(-2, 60)); break;
+            case 4: SelectByFinderChoice(edit, FinderChoice(Between(-1, 5)), Between(-2, 60)); break;
             default:
                 SelectSomePolygons(20);
-                SelectSidesOfSelectedPolygons(level);
+                SelectSidesOfSelectedPolygons(edit);
                 break;
         }
         FirstSelected(level, ElementKind::Unset);
-        if (Chance(30)) DeleteSelections(level);
+        if (Chance(30)) DeleteSelections(edit);
         return "query";
     }
 
     std::string Remap() {
         level.missionInfo.environment = int16_t(Pick(5));
         level.missionInfo.songIndex = int16_t(Pick(4));
-        RemapTextures(level);
-        RemapControlPanels(level);
-        RemapScenery(level);
+        RemapTextures(edit);
+        RemapControlPanels(edit);
+        RemapScenery(edit);
         return "remap";
     }
 
@@ -305,7 +306,7 @@ private:
 
     std::string AbandonConstruction() {
         if (level.points.empty()) return "construction (nothing)";
-        PolygonConstruction c(level);
+        PolygonConstruction c(edit);
         c.StartPolygon(*level.points[size_t(Pick(int(level.points.size())))]);
         c.AddPolygonPoint(
             *level.Add(std::make_unique<MapPoint>(Between(-20000, 20000), Between(-20000, 20000))));

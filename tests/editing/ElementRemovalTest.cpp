@@ -20,8 +20,8 @@ protected:
 
 TEST_F(ElementRemovalTest, DeletingOneOfTwoRoomsKeepsTheSharedWallWithAFullSide) {
     TwoRooms();
-    SelectWithVertices(*right);
-    DeleteSelections(level);
+    SelectWithVertices(edit, *right);
+    DeleteSelections(edit);
     ASSERT_EQ(level.polygons.size(), 1u);
     EXPECT_EQ(level.polygons[0].get(), left);
     EXPECT_EQ(level.lines.size(), 4u);
@@ -49,8 +49,8 @@ TEST_F(ElementRemovalTest, PolygonGoesWithItsSidesObjectsLoseTheLinkPlatformStay
     Platform* platform = door->platform;
     const size_t objects = level.objects.size();
 
-    SelectWithVertices(*door);
-    DeleteSelections(level);
+    SelectWithVertices(edit, *door);
+    DeleteSelections(edit);
 
     EXPECT_EQ(level.IndexOf(door), -1);
     EXPECT_EQ(level.objects.size(), objects);
@@ -68,7 +68,7 @@ TEST_F(ElementRemovalTest, LineStillOwnedByAPolygonStays) {
     build.Room(0, 0, 1024, 1024);
     MapLine* wall = LineBetween(0, 0, 1024, 0);
     wall->Select();
-    DeleteSelections(level);
+    DeleteSelections(edit);
     EXPECT_EQ(LineBetween(0, 0, 1024, 0), wall);
     EXPECT_EQ(level.lines.size(), 4u);
     EXPECT_EQ(level.sides.size(), 4u);
@@ -87,6 +87,7 @@ TEST_F(ElementRemovalTest, PointGoesOnlyWhenNothingUsesIt) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Level lvl;
+        Edit lvlEdit(lvl);
         MapPoint* a = lvl.Add(std::make_unique<MapPoint>(0, 0));
         MapPoint* b = lvl.Add(std::make_unique<MapPoint>(100, 0));
         auto l = NewFromDefault<MapLine>();
@@ -94,7 +95,7 @@ TEST_F(ElementRemovalTest, PointGoesOnlyWhenNothingUsesIt) {
         MapLine* line = lvl.Add(std::move(l));
         a->Select();
         if (k.selectLine) line->Select();
-        DeleteSelections(lvl);
+        DeleteSelections(lvlEdit);
         EXPECT_EQ(lvl.points.size(), k.points);
         EXPECT_EQ(lvl.lines.size(), k.lines);
     }
@@ -106,7 +107,7 @@ TEST_F(ElementRemovalTest, SelectedObjectGoesAndNothingElse) {
     MapObject* b = build.PlaceObject(ObjectItem, 2, 200, 200);
     const size_t points = level.points.size(), lines = level.lines.size(), sides = level.sides.size();
     a->Select();
-    DeleteSelections(level);
+    DeleteSelections(edit);
     ASSERT_EQ(level.objects.size(), 1u);
     EXPECT_EQ(level.objects[0].get(), b);
     EXPECT_EQ(level.points.size(), points);
@@ -119,7 +120,7 @@ TEST_F(ElementRemovalTest, ConsecutiveSelectedElementsAreAllDeleted) {
     build.Room(0, 2000, 500, 2500);
     build.Room(1000, 2000, 1500, 2500);
     for (auto& s : level.sides) s->Select();
-    DeleteSelections(level);
+    DeleteSelections(edit);
     EXPECT_TRUE(level.sides.empty());
     for (auto& l : level.lines) {
         EXPECT_EQ(l->cwSide, nullptr);
@@ -128,7 +129,7 @@ TEST_F(ElementRemovalTest, ConsecutiveSelectedElementsAreAllDeleted) {
     for (auto& q : level.polygons) {
         q->Select();
     }
-    DeleteSelections(level);
+    DeleteSelections(edit);
     EXPECT_TRUE(level.polygons.empty());
     EXPECT_TRUE(level.lines.empty());
     EXPECT_TRUE(level.points.empty());
@@ -175,7 +176,7 @@ TEST_F(ElementRemovalTest, PositionReferencesAreRenumbered) {
     lightSwitch->controlPanelType = 4;
     lightSwitch->controlPanelPermutation = 8;
 
-    RemovePolygonAt(level, 3);
+    RemovePolygonAt(edit, 3);
 
     EXPECT_EQ(q.size(), 9u);
     EXPECT_EQ(q[0]->permutation, NONE);
@@ -208,7 +209,7 @@ TEST_F(ElementRemovalTest, RemovingAPolygonClearsLinksOutsideItsSlots) {
     strayObjectPlatform->polygon = room;
     level.platforms.push_back(std::move(strayObjectPlatform));
 
-    RemovePolygonAt(level, 0);
+    RemovePolygonAt(edit, 0);
     EXPECT_TRUE(level.polygons.empty());
     // Owned by nobody now, so it went too.
     EXPECT_EQ(level.IndexOf(line), -1);
@@ -230,12 +231,12 @@ TEST_F(ElementRemovalTest, RemovingALineClearsEveryReferenceToIt) {
     s->line = line;
     MapSide* side = level.Add(std::move(s));
 
-    EXPECT_TRUE(RemoveLineAt(level, 0));
+    EXPECT_TRUE(RemoveLineAt(edit, 0));
     EXPECT_TRUE(level.lines.empty());
     EXPECT_EQ(holder->lines[0], nullptr);
     EXPECT_EQ(side->line, nullptr);
-    EXPECT_FALSE(RemoveLineAt(level, -1));
-    EXPECT_FALSE(RemoveLineAt(level, 5));
+    EXPECT_FALSE(RemoveLineAt(edit, -1));
+    EXPECT_FALSE(RemoveLineAt(edit, 5));
 }
 
 TEST_F(ElementRemovalTest, RemovedPointsLeaveTheMoveSet) {
@@ -247,7 +248,7 @@ TEST_F(ElementRemovalTest, RemovedPointsLeaveTheMoveSet) {
     level.moveSet.Drop();
     level.moveSet.points = {kept, gone};  // an invalid record may still list points
     gone->Select();
-    DeleteSelections(level);
+    DeleteSelections(edit);
     EXPECT_EQ(level.moveSet.points, std::vector<MapPoint*>{kept});
     EXPECT_LINKS_CONSISTENT(level);
 }
@@ -255,7 +256,7 @@ TEST_F(ElementRemovalTest, RemovedPointsLeaveTheMoveSet) {
 TEST_F(ElementRemovalTest, NothingSelectedChangesNothing) {
     TwoRooms();
     const size_t points = level.points.size(), lines = level.lines.size(), sides = level.sides.size();
-    DeleteSelections(level);
+    DeleteSelections(edit);
     EXPECT_EQ(level.points.size(), points);
     EXPECT_EQ(level.lines.size(), lines);
     EXPECT_EQ(level.sides.size(), sides);

@@ -29,7 +29,7 @@ protected:
     CollectingSink sink;
 };
 
-using Generator = bool (*)(Level&, MapRect, int32_t, MessageSink&);
+using Generator = bool (*)(Edit&, MapRect, int32_t, MessageSink&);
 
 TEST_F(GeneratorsTest, EllipseShapesMakeTheirPolygons) {
     struct Case {
@@ -63,7 +63,8 @@ TEST_F(GeneratorsTest, EllipseShapesMakeTheirPolygons) {
         SCOPED_TRACE(k.name);
         Level lvl;
         CollectingSink quiet;
-        ASSERT_TRUE(k.generate(lvl, {0, 0, 2000, 1500}, k.n, quiet));
+        Edit lvlEdit(lvl);
+        ASSERT_TRUE(k.generate(lvlEdit, {0, 0, 2000, 1500}, k.n, quiet));
         EXPECT_TRUE(quiet.messages.empty());
         // The centre comes first when there is one, then the perimeter.
         ASSERT_EQ(lvl.points.size(), size_t(k.n) + (k.centre ? 1 : 0));
@@ -80,7 +81,7 @@ TEST_F(GeneratorsTest, EllipseShapesMakeTheirPolygons) {
 }
 
 TEST_F(GeneratorsTest, PerimeterStartsAtTheTopAndRunsClockwise) {
-    ASSERT_TRUE(AddEllipsePoints(level, {1000, 1000, 0, 0}, 4, sink));  // corners given in reverse
+    ASSERT_TRUE(AddEllipsePoints(edit, {1000, 1000, 0, 0}, 4, sink));  // corners given in reverse
     std::vector<std::pair<int32_t, int32_t>> at;
     for (auto& p : level.points) at.push_back({p->x, p->y});
     const std::vector<std::pair<int32_t, int32_t>> expected = {
@@ -89,7 +90,7 @@ TEST_F(GeneratorsTest, PerimeterStartsAtTheTopAndRunsClockwise) {
 }
 
 TEST_F(GeneratorsTest, RayedTrianglesShareTheirSpokes) {
-    ASSERT_TRUE(AddEllipseRayed(level, {0, 0, 1000, 1000}, 3, sink));
+    ASSERT_TRUE(AddEllipseRayed(edit, {0, 0, 1000, 1000}, 3, sink));
     MapPoint* centre = level.points[0].get();
     EXPECT_EQ(level.lines.size(), 6u);
     int spokes = 0;
@@ -119,8 +120,9 @@ TEST_F(GeneratorsTest, EllipseIsRefusedWhenPointsWouldCoincide) {
         SCOPED_TRACE(k.name);
         for (Generator g : {AddEllipseRayed, AddEllipsePoints}) {
             Level lvl;
+            Edit lvlEdit(lvl);
             CollectingSink messages;
-            EXPECT_EQ(g(lvl, k.rect, k.n, messages), k.made);
+            EXPECT_EQ(g(lvlEdit, k.rect, k.n, messages), k.made);
             if (k.made) {
                 EXPECT_TRUE(messages.messages.empty());
                 std::set<std::pair<int32_t, int32_t>> distinct;
@@ -138,7 +140,7 @@ TEST_F(GeneratorsTest, EllipseIsRefusedWhenPointsWouldCoincide) {
 }
 
 TEST_F(GeneratorsTest, EllipseStaysInsideTheMap) {
-    ASSERT_TRUE(AddEllipseFan(level, {-40000, -40000, 40000, 40000}, 32, sink));
+    ASSERT_TRUE(AddEllipseFan(edit, {-40000, -40000, 40000, 40000}, 32, sink));
     for (auto& p : level.points) {
         EXPECT_GE(p->x, -32768);
         EXPECT_LE(p->x, 32767);
@@ -151,7 +153,7 @@ TEST_F(GeneratorsTest, EllipseStaysInsideTheMap) {
 
 TEST_F(GeneratorsTest, EllipseRefusesToOverfillTheLists) {
     for (int i = 0; i < 32760; ++i) level.points.push_back(std::make_unique<MapPoint>(i % 1000, i / 1000));
-    EXPECT_FALSE(AddEllipseSplit(level, {0, 2000, 1000, 3000}, 8, sink));
+    EXPECT_FALSE(AddEllipseSplit(edit, {0, 2000, 1000, 3000}, 8, sink));
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"That would make more than 32767 elements of one kind"});
     EXPECT_EQ(level.points.size(), 32760u);
@@ -159,13 +161,13 @@ TEST_F(GeneratorsTest, EllipseRefusesToOverfillTheLists) {
 
 TEST_F(GeneratorsTest, PlatformPolygonsGetPlatformsFromEllipsesNotFromStairs) {
     Defaults().polygon.type = PolygonPlatform;
-    ASSERT_TRUE(AddEllipseSplit(level, {0, 0, 1000, 1000}, 9, sink));
+    ASSERT_TRUE(AddEllipseSplit(edit, {0, 0, 1000, 1000}, 9, sink));
     ASSERT_EQ(level.platforms.size(), 2u);
     for (auto& q : level.polygons) {
         ASSERT_NE(q->platform, nullptr);
         EXPECT_EQ(q->platform->polygon, q.get());
     }
-    ASSERT_TRUE(AddStairs(level, 0, 5000, 2000, 5000, StairSettings{}, sink));
+    ASSERT_TRUE(AddStairs(edit, 0, 5000, 2000, 5000, StairSettings{}, sink));
     EXPECT_EQ(level.platforms.size(), 2u);
 }
 
@@ -177,7 +179,8 @@ TEST_F(GeneratorsTest, DispatcherPicksTheGeneratorBySettings) {
     for (auto k : cases) {
         SCOPED_TRACE(::testing::Message() << "shape " << k.shape << " n " << k.n);
         Level lvl;
-        AddEllipse(lvl, {0, 0, 3000, 3000}, {k.shape, k.n}, sink);
+        Edit lvlEdit(lvl);
+        AddEllipse(lvlEdit, {0, 0, 3000, 3000}, {k.shape, k.n}, sink);
         EXPECT_EQ(lvl.polygons.size(), k.polygons);
         EXPECT_EQ(lvl.points.size(), k.points);
     }
@@ -187,7 +190,7 @@ TEST_F(GeneratorsTest, DispatcherPicksTheGeneratorBySettings) {
 
 TEST_F(GeneratorsTest, StairsWithTheInitialSettings) {
     StairSettings st = CurrentStairSettings();
-    auto corners = AddStairs(level, 0, 0, 2000, 0, st, sink);
+    auto corners = AddStairs(edit, 0, 0, 2000, 0, st, sink);
     ASSERT_TRUE(corners);
     ASSERT_EQ(level.polygons.size(), 3u);
     const int16_t floors[3] = {0, 128, 256};
@@ -239,7 +242,7 @@ TEST_F(GeneratorsTest, StairsWithALastHeightEndExactlyThere) {
     st.ceilingEachGiven = false;
     st.firstCeiling = 2000;
     st.lastCeiling = 2001;
-    ASSERT_TRUE(AddStairs(level, 0, 0, 900, 0, st, sink));
+    ASSERT_TRUE(AddStairs(edit, 0, 0, 900, 0, st, sink));
     ASSERT_EQ(level.polygons.size(), 3u);
     EXPECT_EQ(level.polygons[0]->floorHeight, 0);
     EXPECT_EQ(level.polygons[1]->floorHeight, 100);
@@ -297,8 +300,9 @@ TEST_F(GeneratorsTest, StairsRefuseWhatWouldBreakTheLevel) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Level lvl;
+        Edit lvlEdit(lvl);
         CollectingSink messages;
-        EXPECT_FALSE(AddStairs(lvl, k.x0, k.y0, k.x1, k.y1, k.settings, messages));
+        EXPECT_FALSE(AddStairs(lvlEdit, k.x0, k.y0, k.x1, k.y1, k.settings, messages));
         if (k.message)
             EXPECT_EQ(messages.messages, std::vector<std::string>{k.message});
         else
@@ -315,7 +319,7 @@ TEST_F(GeneratorsTest, StairsWithoutAGivenLengthFollowTheDragAndSkew) {
     st.firstWidth = 400;
     st.lastWidth = 800;
     st.lastSkew = 45;
-    ASSERT_TRUE(AddStairs(level, 0, 0, 0, 1000, st, sink));  // a run downwards
+    ASSERT_TRUE(AddStairs(edit, 0, 0, 0, 1000, st, sink));  // a run downwards
     ASSERT_EQ(level.polygons.size(), 4u);
     // U = (0, 1); turned by 90 degrees it points to -x.
     EXPECT_NE(PointNear(-200, 0), nullptr);

@@ -21,9 +21,9 @@ protected:
 };
 
 TEST_F(GroupModificationTest, RaisePolygonMovesBothHeightsAndRebuildsTheSharedWall) {
-    SelectWithVertices(*room);
+    SelectWithVertices(edit, *room);
     EXPECT_EQ(shared->cwSide, nullptr);
-    EXPECT_EQ(RunHeightCommand(level, HeightCommand::RaisePolygon), "Raised Selected Ceilings and Floors");
+    EXPECT_EQ(RunHeightCommand(edit, HeightCommand::RaisePolygon), "Raised Selected Ceilings and Floors");
     EXPECT_EQ(room->floorHeight, 128);
     EXPECT_EQ(room->ceilingHeight, 1152);
     EXPECT_EQ(neighbour->floorHeight, 0);
@@ -51,12 +51,12 @@ TEST_F(GroupModificationTest, HeightCommandsGiveTheirStatusText) {
         {HeightCommand::LowerCeiling, "Lowered Selected Ceilings", 0, 896},
         {HeightCommand::LowerPolygon, "Lowered Selected Ceilings and Floors", -128, 896},
     };
-    SelectWithVertices(*room);
+    SelectWithVertices(edit, *room);
     for (auto k : cases) {
         SCOPED_TRACE(k.text);
         room->floorHeight = 0;
         room->ceilingHeight = 1024;
-        EXPECT_EQ(RunHeightCommand(level, k.command), k.text);
+        EXPECT_EQ(RunHeightCommand(edit, k.command), k.text);
         EXPECT_EQ(room->floorHeight, k.floor);
         EXPECT_EQ(room->ceilingHeight, k.ceiling);
     }
@@ -83,15 +83,15 @@ TEST_F(GroupModificationTest, RaiseAndLowerStopAtTheLimits) {
         {"ceiling lowered past -32768", HeightCommand::LowerCeiling, -32760, -32700, -32760, -32700, 0, 896},
         {"floor raised above its ceiling", HeightCommand::RaiseFloor, 1000, 1024, 1128, 1024, 128, 1024},
     };
-    SelectWithVertices(*room);
-    SelectWithVertices(*neighbour);
+    SelectWithVertices(edit, *room);
+    SelectWithVertices(edit, *neighbour);
     for (auto k : cases) {
         SCOPED_TRACE(k.name);
         room->floorHeight = k.floor;
         room->ceilingHeight = k.ceiling;
         neighbour->floorHeight = 0;
         neighbour->ceilingHeight = 1024;
-        RunHeightCommand(level, k.command);
+        RunHeightCommand(edit, k.command);
         EXPECT_EQ(room->floorHeight, k.expectFloor);
         EXPECT_EQ(room->ceilingHeight, k.expectCeiling);
         EXPECT_EQ(neighbour->floorHeight, k.neighbourFloor);
@@ -114,18 +114,18 @@ TEST_F(GroupModificationTest, PlatformHeightsFollowThePolygon) {
         SCOPED_TRACE(k.name);
         room->type = PolygonPlatform;
         room->platform = nullptr;
-        AttachNewPlatform(level, *room);
+        AttachNewPlatform(edit, *room);
         room->floorHeight = 0;
         room->ceilingHeight = 1024;
         room->platform->minimumHeight = 0;
         room->platform->maximumHeight = 512;
         room->platform->staticFlags = 0;
-        DeselectAll(level);
-        SelectWithVertices(*room);
+        DeselectAll(edit);
+        SelectWithVertices(edit, *room);
         if (k.setFloor)
-            SetFloorHeights(level, k.value);
+            SetFloorHeights(edit, k.value);
         else
-            AdjustFloors(level, 128);
+            AdjustFloors(edit, 128);
         EXPECT_EQ(room->platform->minimumHeight, k.expectMin);
         EXPECT_EQ(room->platform->maximumHeight, k.expectMax);
     }
@@ -133,11 +133,11 @@ TEST_F(GroupModificationTest, PlatformHeightsFollowThePolygon) {
 
 TEST_F(GroupModificationTest, CeilingBelowThePlatformPullsItDown) {
     room->type = PolygonPlatform;
-    AttachNewPlatform(level, *room);
+    AttachNewPlatform(edit, *room);
     room->platform->minimumHeight = 800;
     room->platform->maximumHeight = 1024;
-    SelectWithVertices(*room);
-    SetCeilingHeights(level, 600);
+    SelectWithVertices(edit, *room);
+    SetCeilingHeights(edit, 600);
     EXPECT_EQ(room->ceilingHeight, 600);
     EXPECT_EQ(room->platform->minimumHeight, room->floorHeight);
     EXPECT_EQ(room->platform->maximumHeight, 600);
@@ -149,15 +149,15 @@ TEST_F(GroupModificationTest, LandscapeTexturesSwitchTheTransferMode) {
     side.Select();
     other.Select();
     other.primaryTransferMode = 4;
-    SetPrimaryTextures(level, 0x1B05);
+    SetPrimaryTextures(edit, 0x1B05);
     EXPECT_EQ(side.primary.texture, 0x1B05);
     EXPECT_EQ(side.primaryTransferMode, 9);
     EXPECT_EQ(other.primaryTransferMode, 9);
     other.primaryTransferMode = 4;
-    SetPrimaryTextures(level, 0x1103);
+    SetPrimaryTextures(edit, 0x1103);
     EXPECT_EQ(side.primaryTransferMode, 0);
     EXPECT_EQ(other.primaryTransferMode, 4);
-    SetTransparentTextures(level, 0x1C00);
+    SetTransparentTextures(edit, 0x1C00);
     EXPECT_EQ(side.transparentTransferMode, 9);
     EXPECT_EQ(side.primaryTransferMode, 0);
     EXPECT_EQ(room->sides[3]->primary.texture, 12);  // unselected
@@ -166,19 +166,19 @@ TEST_F(GroupModificationTest, LandscapeTexturesSwitchTheTransferMode) {
 TEST_F(GroupModificationTest, AlignSidesMeasuresFromCeilingAndFloor) {
     room->ceilingHeight = 1152;
     room->floorHeight = -1;
-    SelectWithVertices(*room);
+    SelectWithVertices(edit, *room);
     MapSide& full = *room->sides[0];
     MapSide& panel = *room->sides[2];
     panel.flags |= SideFlags::ControlPanel;
     panel.primary.y = 77;
     full.Select();
     panel.Select();
-    AlignSides(level, 0);
+    AlignSides(edit, 0);
     EXPECT_EQ(full.primary.y, -128);  // -1152 keeps its sign
     EXPECT_EQ(full.secondary.y, 0);   // the line's highest floor is still 0
     EXPECT_EQ(panel.primary.y, 77);
     UpdatePolygonSides(level, *room, true);
-    AlignSides(level, 5);
+    AlignSides(edit, 5);
     EXPECT_EQ(full.secondary.y, 6);
 }
 
@@ -189,7 +189,7 @@ TEST_F(GroupModificationTest, AlignSidesOnALowSideUsesTheFloor) {
     MapSide& low = *shared->cwSide;
     ASSERT_EQ(low.type, SideLow);
     low.Select();
-    AlignSides(level, 1000);
+    AlignSides(edit, 1000);
     EXPECT_EQ(low.primary.y, 700);
 }
 
@@ -200,8 +200,8 @@ TEST_F(GroupModificationTest, LightAssignmentLeavesTransparentAloneByDefault) {
         s->Select();
     }
     room->floorLightsource = room->ceilingLightsource = 3;
-    SelectWithVertices(*room);
-    ApplyLightAssignment(level, LightAssignment{});
+    SelectWithVertices(edit, *room);
+    ApplyLightAssignment(edit, LightAssignment{});
     EXPECT_EQ(room->floorLightsource, 0);
     EXPECT_EQ(room->ceilingLightsource, 0);
     for (auto& s : level.sides) {
@@ -219,7 +219,7 @@ TEST_F(GroupModificationTest, GroupChangesStartFromTheDefaultsAndApplyOnlyWhatIs
     EXPECT_EQ(c.primaryTexture, 12);
     EXPECT_EQ(c.transparentTexture, NO_TEXTURE);
     EXPECT_EQ(c.media, NONE);
-    SelectWithVertices(*room);
+    SelectWithVertices(edit, *room);
     room->sides[0]->Select();
     c.setFloorHeight = true;
     c.floorHeight = 256;
@@ -227,7 +227,7 @@ TEST_F(GroupModificationTest, GroupChangesStartFromTheDefaultsAndApplyOnlyWhatIs
     c.media = 2;
     c.setSecondaryTexture = true;
     c.secondaryTexture = 0x1105;
-    ApplyGroupChanges(level, c);
+    ApplyGroupChanges(edit, c);
     EXPECT_EQ(room->floorHeight, 256);
     EXPECT_EQ(room->ceilingHeight, 1024);
     EXPECT_EQ(room->media, 2);

@@ -27,7 +27,8 @@ TEST_F(LevelBuilderTest, CorridorAgainstAWallJoinsIt) {
     for (bool roomFirst : {true, false}) {
         SCOPED_TRACE(roomFirst ? "room first" : "corridor first");
         Level lvl;
-        LevelBuilder b(lvl);
+        Edit lvlEdit(lvl);
+        LevelBuilder b(lvlEdit);
         MapPolygon *room = nullptr, *corridor = nullptr;
         if (roomFirst) {
             room = b.Room(0, 0, 1024, 1024);

@@ -9,17 +9,17 @@ namespace {
 class PointMergingTest : public EditingTest {
 protected:
     void Merge(std::initializer_list<std::pair<int32_t, int32_t>> at) {
-        DeselectAll(level);
+        DeselectAll(edit);
         for (auto [x, y] : at) {
             MapPoint* p = PointNear(x, y);
             ASSERT_NE(p, nullptr) << x << "," << y;
             p->Select();
         }
-        MergeSelectedPoints(level, sink);
+        MergeSelectedPoints(edit, sink);
     }
     // A polygon on points of its own, even where other points lie already.
     MapPolygon* LoosePolygon(std::initializer_list<std::pair<int32_t, int32_t>> corners) {
-        PolygonConstruction c(level);
+        PolygonConstruction c(edit);
         bool first = true;
         for (auto [x, y] : corners) {
             MapPoint& p = *level.Add(std::make_unique<MapPoint>(x, y));
@@ -30,7 +30,7 @@ protected:
             first = false;
         }
         c.FinishPolygon();
-        DeselectAll(level);
+        DeselectAll(edit);
         return c.Finished();
     }
     CollectingSink sink;
@@ -48,10 +48,11 @@ TEST_F(PointMergingTest, MergedPointLiesAtTheTruncatedMean) {
     for (auto k : cases) {
         SCOPED_TRACE(::testing::Message() << k.x0 << "," << k.y0 << " + " << k.x1 << "," << k.y1);
         Level lvl;
+        Edit lvlEdit(lvl);
         lvl.Add(std::make_unique<MapPoint>(k.x0, k.y0))->Select();
         lvl.Add(std::make_unique<MapPoint>(k.x1, k.y1))->Select();
         lvl.Add(std::make_unique<MapPoint>(7, 7));
-        MergeSelectedPoints(lvl, sink);
+        MergeSelectedPoints(lvlEdit, sink);
         ASSERT_EQ(lvl.points.size(), 2u);
         EXPECT_EQ(lvl.points[0]->x, 7);
         EXPECT_EQ(lvl.points[1]->x, k.x);
@@ -89,12 +90,13 @@ TEST_F(PointMergingTest, DiagonalOfASquareIsRefusedButATriangleMerges) {
     EXPECT_NE(PointNear(0, 0), nullptr);
 
     Level lvl;
-    LevelBuilder b(lvl);
+    Edit lvlEdit(lvl);
+    LevelBuilder b(lvlEdit);
     b.Polygon({{0, 0}, {1024, 0}, {1024, 1024}});
     lvl.points[0]->Select();
     lvl.points[2]->Select();
     CollectingSink quiet;
-    MergeSelectedPoints(lvl, quiet);
+    MergeSelectedPoints(lvlEdit, quiet);
     EXPECT_TRUE(quiet.messages.empty());
     EXPECT_TRUE(lvl.polygons.empty());
     EXPECT_TRUE(lvl.lines.empty());
@@ -126,16 +128,16 @@ TEST_F(PointMergingTest, SquaresMergedAcrossAGapShareOneLine) {
 TEST_F(PointMergingTest, OverlappingCornersMergedPairwiseJoinTwoRooms) {
     MapPolygon* a = LoosePolygon({{0, 0}, {1024, 0}, {1024, 1024}, {0, 1024}});
     MapPolygon* b = LoosePolygon({{1024, 0}, {2048, 0}, {2048, 1024}, {1024, 1024}});
-    SelectOverlappingPoints(level);
+    SelectOverlappingPoints(edit);
     int selected = 0;
     for (auto& p : level.points) selected += p->IsSelected();
     EXPECT_EQ(selected, 4);
     for (auto pair : {std::pair{0, 1}, std::pair{2, 3}}) {
-        DeselectAll(level);
+        DeselectAll(edit);
         const int32_t y = pair.first == 0 ? 0 : 1024;
         for (auto& p : level.points)
             if (p->x == 1024 && p->y == y) p->Select();
-        MergeSelectedPoints(level, sink);
+        MergeSelectedPoints(edit, sink);
     }
     EXPECT_TRUE(sink.messages.empty());
     MapLine* wall = LineBetween(1024, 0, 1024, 1024);
@@ -153,7 +155,7 @@ TEST_F(PointMergingTest, SelectOverlappingPointsFindsEveryPointOfAStack) {
     level.Add(std::make_unique<MapPoint>(-5, -5));
     level.Add(std::make_unique<MapPoint>(-5, -5));
     level.Add(std::make_unique<MapPoint>(0, 0));
-    SelectOverlappingPoints(level);
+    SelectOverlappingPoints(edit);
     std::vector<bool> selected;
     for (auto& p : level.points) selected.push_back(p->IsSelected());
     EXPECT_EQ(selected, (std::vector<bool>{true, true, true, false, true, true, false}));

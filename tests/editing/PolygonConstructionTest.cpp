@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(PolygonConstructionTest, ClosingOnTheFirstPointMakesOneSolidRoom) {
-    PolygonConstruction c(level);
+    PolygonConstruction c(edit);
     MapPoint *a = &P(0, 0), *b = &P(1024, 0), *d = &P(1024, 1024), *e = &P(0, 1024);
     EXPECT_EQ(Draw(c, {a, b, d, e, a}), PolygonConstruction::Step::Finished);
     ASSERT_EQ(level.polygons.size(), 1u);
@@ -56,8 +56,9 @@ TEST_F(PolygonConstructionTest, SharedEdgeIsReusedOnlyInTheOppositeDirection) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Level lvl;
-        LevelBuilder b(lvl);
-        PolygonConstruction c(lvl);
+        Edit lvlEdit(lvl);
+        LevelBuilder b(lvlEdit);
+        PolygonConstruction c(lvlEdit);
         MapPoint *p0 = &b.PointAt(0, 0), *p1 = &b.PointAt(1024, 0), *p2 = &b.PointAt(1024, 1024),
                  *p3 = &b.PointAt(0, 1024), *p4 = &b.PointAt(2048, 0), *p5 = &b.PointAt(2048, 1024);
         c.StartPolygon(*p0);
@@ -94,7 +95,7 @@ TEST_F(PolygonConstructionTest, SharedEdgeIsReusedOnlyInTheOppositeDirection) {
 }
 
 TEST_F(PolygonConstructionTest, TheEighthPointFinishesThePolygon) {
-    PolygonConstruction c(level);
+    PolygonConstruction c(edit);
     const int32_t xy[8][2] = {{0, 0},     {100, -50}, {200, 0}, {250, 100},
                               {200, 200}, {100, 250}, {0, 200}, {-50, 100}};
     c.StartPolygon(P(xy[0][0], xy[0][1]));
@@ -108,7 +109,7 @@ TEST_F(PolygonConstructionTest, TheEighthPointFinishesThePolygon) {
 }
 
 TEST_F(PolygonConstructionTest, ClickingAnotherPointOfThePolygonAddsNothing) {
-    PolygonConstruction c(level);
+    PolygonConstruction c(edit);
     MapPoint *a = &P(0, 0), *b = &P(512, 0), *d = &P(512, 512);
     c.StartPolygon(*a);
     c.AddPolygonPoint(*b);
@@ -121,7 +122,7 @@ TEST_F(PolygonConstructionTest, ClickingAnotherPointOfThePolygonAddsNothing) {
 TEST_F(PolygonConstructionTest, FinishingWithTwoPointsRemovesOnlyThePointsMadeForIt) {
     build.Room(0, 0, 1024, 1024);
     const size_t before = level.points.size();
-    PolygonConstruction c(level);
+    PolygonConstruction c(edit);
     MapPoint& corner = P(1024, 1024);  // used by the room's walls
     MapPoint& fresh = P(3000, 3000);
     c.StartPolygon(corner);
@@ -136,8 +137,8 @@ TEST_F(PolygonConstructionTest, FinishingWithTwoPointsRemovesOnlyThePointsMadeFo
 
 TEST_F(PolygonConstructionTest, StartingDeselectsEverythingElse) {
     MapPolygon* old = build.Room(0, 0, 1024, 1024);
-    SelectWithVertices(*old);
-    PolygonConstruction c(level);
+    SelectWithVertices(edit, *old);
+    PolygonConstruction c(edit);
     c.StartPolygon(P(2000, 0));
     EXPECT_FALSE(old->IsSelected());
     EXPECT_FALSE(old->points[0]->IsSelected());
@@ -149,7 +150,7 @@ TEST_F(PolygonConstructionTest, PlatformPolygonGetsItsOwnPlatform) {
     Defaults().polygon.type = PolygonPlatform;
     Defaults().polygon.floorHeight = -256;
     Defaults().polygon.ceilingHeight = 768;
-    PolygonConstruction c(level);
+    PolygonConstruction c(edit);
     EXPECT_EQ(Draw(c, {&P(0, 0), &P(512, 0), &P(512, 512), &P(0, 0)}), PolygonConstruction::Step::Finished);
     MapPolygon* a = c.Finished();
     EXPECT_EQ(Draw(c, {&P(1024, 0), &P(1536, 0), &P(1536, 512), &P(1024, 0)}),
@@ -169,7 +170,7 @@ TEST_F(PolygonConstructionTest, PlatformPolygonGetsItsOwnPlatform) {
 TEST_F(PolygonConstructionTest, AbandonedPlatformPolygonLeavesItsPlatformUnlinked) {
     Defaults().polygon.type = PolygonPlatform;
     {
-        PolygonConstruction c(level);
+        PolygonConstruction c(edit);
         c.StartPolygon(P(0, 0));
         c.AddPolygonPoint(P(100, 0));
         c.AbandonPolygon();
@@ -191,9 +192,9 @@ TEST_F(PolygonConstructionTest, AddPolygonRefusesWhatNoPolygonCanHold) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        auto q = NewPolygon(level);
+        auto q = NewPolygon(edit);
         for (auto [x, y] : k.corners) q->points.push_back(&P(x, y));
-        EXPECT_EQ(AddPolygon(level, std::move(q)), nullptr);
+        EXPECT_EQ(AddPolygon(edit, std::move(q)), nullptr);
         EXPECT_TRUE(level.polygons.empty());
         EXPECT_TRUE(level.lines.empty());
     }
@@ -220,11 +221,12 @@ TEST_F(PolygonConstructionTest, SplitKeepsTheNewPointBetweenTenAndNinetyPercent)
     for (auto k : cases) {
         SCOPED_TRACE(k.clickX);
         Level lvl;
-        LevelBuilder b(lvl);
+        Edit lvlEdit(lvl);
+        LevelBuilder b(lvlEdit);
         b.Room(0, 0, 1000, 1000);
         MapLine* top = lvl.lines[0].get();
         CollectingSink sink;
-        MapPoint* p = SplitLine(lvl, *top, k.clickX, 37, sink);
+        MapPoint* p = SplitLine(lvlEdit, *top, k.clickX, 37, sink);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->x, k.expectX);
         EXPECT_EQ(p->y, 0);
@@ -242,7 +244,7 @@ TEST_F(PolygonConstructionTest, SplittingASharedLineThreadsThePointIntoBothPolyg
     ASSERT_NE(shared->cwSide, nullptr);  // the step up into the right room
     ASSERT_EQ(shared->ccwSide, nullptr);
     CollectingSink sink;
-    MapPoint* p = SplitLine(level, *shared, 1030, 256, sink);
+    MapPoint* p = SplitLine(edit, *shared, 1030, 256, sink);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->x, 1024);
     EXPECT_EQ(p->y, 256);
@@ -267,7 +269,7 @@ TEST_F(PolygonConstructionTest, SplitRefusesAFullPolygonWithTheEightPointMessage
     ASSERT_NE(full, nullptr);
     const size_t points = level.points.size(), lines = level.lines.size(), sides = level.sides.size();
     CollectingSink sink;
-    EXPECT_EQ(SplitLine(level, *full->lines[0], 50, -25, sink), nullptr);
+    EXPECT_EQ(SplitLine(edit, *full->lines[0], 50, -25, sink), nullptr);
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"A maximum of eight points is\nallowed in each polygon"});
     EXPECT_EQ(level.points.size(), points);
@@ -286,13 +288,14 @@ TEST_F(PolygonConstructionTest, SplitRefusesLinesTooShortToHoldAPoint) {
     for (auto k : cases) {
         SCOPED_TRACE(::testing::Message() << "length " << k.length << " click " << k.click);
         Level lvl;
+        Edit lvlEdit(lvl);
         auto line = NewFromDefault<MapLine>();
         MapPoint* a = lvl.Add(std::make_unique<MapPoint>(0, 0));
         MapPoint* b = lvl.Add(std::make_unique<MapPoint>(k.length, 0));
         line->points = {a, b};
         MapLine* l = lvl.Add(std::move(line));
         CollectingSink sink;
-        EXPECT_EQ(SplitLine(lvl, *l, k.click, 0, sink), nullptr);
+        EXPECT_EQ(SplitLine(lvlEdit, *l, k.click, 0, sink), nullptr);
         EXPECT_EQ(lvl.points.size(), 2u);
         EXPECT_EQ(lvl.lines.size(), 1u);
     }

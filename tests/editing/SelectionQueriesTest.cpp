@@ -35,10 +35,10 @@ protected:
 
 TEST_F(SelectionQueriesTest, TagSelectsTaggedPlatformsAndTagSwitchesOnly) {
     rooms[1]->type = PolygonPlatform;
-    AttachNewPlatform(level, *rooms[1]);
+    AttachNewPlatform(edit, *rooms[1]);
     rooms[1]->platform->tag = 1;
     rooms[2]->type = PolygonPlatform;
-    AttachNewPlatform(level, *rooms[2]);
+    AttachNewPlatform(edit, *rooms[2]);
     rooms[2]->platform->tag = 2;
     rooms[3]->platform = nullptr;
     rooms[3]->type = PolygonPlatform;  // no Platform at all: nothing to match
@@ -61,7 +61,7 @@ TEST_F(SelectionQueriesTest, TagSelectsTaggedPlatformsAndTagSwitchesOnly) {
         s.flags = panels[i].flags;
         s.controlPanelPermutation = panels[i].permutation;
     }
-    SelectByTag(level, 1);
+    SelectByTag(edit, 1);
     EXPECT_EQ(SelectedPolygons(), std::vector<int>{1});
     EXPECT_TRUE(rooms[1]->points[0]->IsSelected());
     for (size_t i = 0; i < std::size(panels); ++i)
@@ -89,8 +89,8 @@ TEST_F(SelectionQueriesTest, LightSelectsByEachSwitchedOnField) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        DeselectAll(level);
-        SelectByLight(level, 2, k.floors, k.ceilings, k.sides, k.media);
+        DeselectAll(edit);
+        SelectByLight(edit, 2, k.floors, k.ceilings, k.sides, k.media);
         EXPECT_EQ(SelectedPolygons(), k.polygons);
         EXPECT_EQ(SelectedSides(), k.sideList);
     }
@@ -120,8 +120,8 @@ TEST_F(SelectionQueriesTest, HeightQueryNeedsEverySwitchedOnConditionStrictly) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        DeselectAll(level);
-        SelectByHeight(level, k.query);
+        DeselectAll(edit);
+        SelectByHeight(edit, k.query);
         EXPECT_EQ(SelectedPolygons(), k.polygons);
     }
 }
@@ -151,8 +151,8 @@ TEST_F(SelectionQueriesTest, FinderSelectsByIndexOrMedium) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        DeselectAll(level);
-        SelectByFinderChoice(level, k.choice, k.index);
+        DeselectAll(edit);
+        SelectByFinderChoice(edit, k.choice, k.index);
         std::vector<int> selected;
         for (int i = 0; i < level.Count(k.kind); ++i)
             if (level.ElementAt(k.kind, i)->IsSelected()) selected.push_back(i);
@@ -163,14 +163,14 @@ TEST_F(SelectionQueriesTest, FinderSelectsByIndexOrMedium) {
 TEST_F(SelectionQueriesTest, FinderSelectsAnObject) {
     build.PlaceObject(ObjectItem, 1, 100, 100);
     MapObject* second = build.PlaceObject(ObjectItem, 1, 200, 100);
-    SelectByFinderChoice(level, FinderChoice::Object, 1);
+    SelectByFinderChoice(edit, FinderChoice::Object, 1);
     EXPECT_TRUE(second->IsSelected());
     EXPECT_FALSE(level.objects[0]->IsSelected());
 }
 
 TEST_F(SelectionQueriesTest, SidesOfSelectedPolygonsAreAdded) {
-    SelectWithVertices(*rooms[1]);
-    SelectSidesOfSelectedPolygons(level);
+    SelectWithVertices(edit, *rooms[1]);
+    SelectSidesOfSelectedPolygons(edit);
     EXPECT_TRUE(rooms[1]->IsSelected());
     for (auto& side : level.sides) EXPECT_EQ(side->IsSelected(), side->polygon == rooms[1]);
     EXPECT_EQ(SelectedSides().size(), 4u);
@@ -178,7 +178,7 @@ TEST_F(SelectionQueriesTest, SidesOfSelectedPolygonsAreAdded) {
 
 TEST_F(SelectionQueriesTest, FirstSelectedSearchesListsInOrder) {
     EXPECT_EQ(FirstSelected(level, ElementKind::Unset), nullptr);
-    SelectWithVertices(*rooms[2]);  // also selects its points
+    SelectWithVertices(edit, *rooms[2]);  // also selects its points
     EXPECT_EQ(FirstSelected(level, ElementKind::Unset), rooms[2]);
     EXPECT_EQ(FirstSelected(level, ElementKind::Point), rooms[2]->points[0]);
     level.sides[6]->Select();

@@ -42,7 +42,7 @@ TEST_F(TextureRemapTest, RemapTexturesTouchesSidesAndPolygonsOnly) {
     Medium water;
     water.texture = 0x1105;
     level.media.push_back(water);
-    RemapTextures(level);
+    RemapTextures(edit);
     EXPECT_EQ(Side(0).primary.texture, 0x131D);
     EXPECT_EQ(Side(0).secondary.texture, 0x1D00);
     EXPECT_EQ(Side(0).transparent.texture, NO_TEXTURE);
@@ -73,7 +73,7 @@ TEST_F(TextureRemapTest, ControlPanelsKeepTheirPositionInTheBlock) {
         s.controlPanelPermutation = 7;
         s.flags = k.panel ? SideFlags::ControlPanel : 0;
         level.missionInfo.environment = k.environment;
-        RemapControlPanels(level);
+        RemapControlPanels(edit);
         EXPECT_EQ(s.controlPanelType, k.expected);
         EXPECT_EQ(s.controlPanelPermutation, 7);
     }
@@ -94,7 +94,7 @@ TEST_F(TextureRemapTest, SceneryKeepsItsPositionLoweredToTheBlockEnd) {
         SCOPED_TRACE(::testing::Message() << "index " << k.index << " to code " << k.environment);
         scenery->index = k.index;
         level.missionInfo.environment = k.environment;
-        RemapScenery(level);
+        RemapScenery(edit);
         EXPECT_EQ(scenery->index, k.expected);
         EXPECT_EQ(item->index, 20);
     }

@@ -487,7 +487,8 @@ private slots:
         l.sides = std::move(t.level.sides);
         l.polygons = std::move(t.level.polygons);
         l.objects = std::move(t.level.objects);
-        SelectWithVertices(*room);
+        Edit edit(l);
+        SelectWithVertices(edit, *room);
         view->OnCommand(ViewCommand::SelectionLayer[6]);
         QCOMPARE(room->layer, 6);
         for (auto& line : l.lines) QCOMPARE(line->layer, 6);

@@ -257,10 +257,11 @@ TEST_F(ElementGeometryTest, FindElementAtTiesGoToTheEarlierListAndIndex) {
 
 TEST_F(ElementGeometryTest, SelectionAndLayersCascade) {
     MapPolygon* sq = t.Square(0, 0, 100);
-    SelectWithVertices(*sq);
+    Edit edit(t.level);
+    SelectWithVertices(edit, *sq);
     for (MapPoint* p : sq->points) EXPECT_TRUE(p->IsSelected());
     EXPECT_FALSE(t.level.lines[0]->IsSelected());
-    DeselectWithVertices(*sq);
+    DeselectWithVertices(edit, *sq);
     for (MapPoint* p : sq->points) EXPECT_FALSE(p->IsSelected());
     SetElementLayer(*sq, 5);
     for (auto& l : t.level.lines) EXPECT_EQ(l->layer, 5);
