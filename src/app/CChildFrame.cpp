@@ -18,12 +18,8 @@ CChildFrame::CChildFrame(CMainFrame& frame, CVaskDoc& document)
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(view_);
     view_->showMessage = [this](const QString& text) { UserPrompts().Message(&frame_, text); };
-    view_->canForward = [this](int id) {
-        frame_.UpdateCommands();
-        QAction* action = frame_.Action(id);
-        return action && action->isEnabled();
-    };
-    view_->forwardCommand = [this](int id) { frame_.RunCommand(id); };
+    view_->openContextMenu = [this](QPoint globalPos) { frame_.ShowContextMenu(globalPos); };
+    view_->openProperties = [this] { frame_.RunCommand(cmd::SelectionProperties); };
     view_->stateChanged = [this] { frame_.UpdateCommands(); };
     connect(&document_, &CVaskDoc::CurrentLevelChanged, view_, qOverload<>(&QWidget::update));
     connect(&document_, &CVaskDoc::ViewsNeedUpdate, view_, qOverload<>(&QWidget::update));
@@ -41,23 +37,6 @@ void CChildFrame::UpdateTitle(int number, int count) {
     if (count > 1) title += QString(":%1").arg(number);
     setWindowTitle(title + "[*]");
     setWindowModified(document_.IsModified());
-}
-
-bool CChildFrame::OnCommand(int id) {
-    if (id == cmd::OpenEditorSettings) {
-        OnEditorSettings();
-        return true;
-    }
-    return view_->OnCommand(id);
-}
-
-bool CChildFrame::UpdateCommand(int id, CommandState& state) {
-    if (id == cmd::OpenEditorSettings) return true;
-    auto viewState = view_->UpdateCommand(id);
-    if (!viewState) return false;
-    state.enabled = viewState->enabled;
-    state.checked = viewState->checked;
-    return true;
 }
 
 void CChildFrame::OnEditorSettings() {

@@ -2,8 +2,6 @@
 
 #include <QMdiSubWindow>
 
-#include "app/CommandTarget.h"
-
 namespace vask {
 
 class CMainFrame;
@@ -11,8 +9,7 @@ class CVaskDoc;
 class CVaskView;
 
 // One window on a document: a maximised MDI child that holds the map view.
-// Commands reach the view through it before they reach the document.
-class CChildFrame : public QMdiSubWindow, public CommandTarget {
+class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     CChildFrame(CMainFrame& frame, CVaskDoc& document);
@@ -21,9 +18,6 @@ public:
     CVaskDoc& Document() const { return document_; }
     CVaskView& View() const { return *view_; }
     void UpdateTitle(int number, int count);
-
-    bool OnCommand(int id) override;
-    bool UpdateCommand(int id, CommandState& state) override;
 
     // "&Editor Settings..." with a view: snap edges from the view, grid and
     // counts from the current level; OK gives both back and repaints.

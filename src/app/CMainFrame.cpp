@@ -20,7 +20,7 @@
 #include "app/CChildFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
-#include "app/CommandTable.h"
+#include "app/CommandLayout.h"
 #include "app/DebugResultsWindow.h"
 #include "app/HeightHelperWindow.h"
 #include "app/ToolbarIcons.h"
@@ -33,8 +33,6 @@
 namespace vask {
 
 namespace {
-
-constexpr int kSeparator = 0;
 
 struct PaneInfo {
     const char* text;
@@ -78,23 +76,7 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::Create() {
     CreateActions();
     CreateMenus();
-    using namespace cmd;
-    CreateToolbar(128, "Standard Toolbar",
-                  {FileNew, kSeparator, FileOpen, FileSave, kSeparator, EditCut, EditCopy, EditPaste,
-                   kSeparator, FilePrint, AppAbout});
-    CreateToolbar(135, "Map Tools",
-                  {ToolSelect, ToolRotate, kSeparator, ToolPolygon, ToolEllipse, ToolPoint, ToolStairs,
-                   ToolBend, ToolObject, ToolPan, kSeparator, ZoomIn, ZoomOut, kSeparator, SnapToGrid,
-                   CenterView, FindByIndex, kSeparator, View3D});
-    CreateToolbar(154, "Map Visibilities",
-                  {DrawGrid, ShowPolygons, ShowPoints, ShowLines, ShowSides, ShowObjects, kSeparator,
-                   ShadeFloors, ShadeZones, ShadePlatforms, ShadeSpecial, ShadeHeights});
-    std::vector<int> layers = {AllLayersVisible, kSeparator};
-    for (int n = 0; n < 8; ++n) layers.push_back(Layer1Visible + n);
-    CreateToolbar(206, "Layer Visibilities", layers);
-    CreateToolbar(200, "Elevation Modifiers",
-                  {RaiseCeiling, LowerCeiling, kSeparator, RaiseFloor, LowerFloor, kSeparator, RaisePolygon,
-                   LowerPolygon});
+    CreateToolbars();
     CreateStatusBar();
     DockToolbars();
     SetupTextures(false);
@@ -106,7 +88,7 @@ bool CMainFrame::Create() {
 }
 
 void CMainFrame::CreateActions() {
-    for (const auto& info : CommandTable()) {
+    for (const Command& info : CommandRegistry::Instance().All()) {
         auto* action = new QAction(info.text, this);
         action->setData(info.id);
         action->setStatusTip(info.prompt);
@@ -114,95 +96,50 @@ void CMainFrame::CreateActions() {
         action->setShortcuts(info.shortcuts);
         action->setCheckable(info.checkable);
         action->setEnabled(false);
+        if (info.icon) action->setIcon(CommandIcon(info.id));
         // Check marks follow the state; a click only runs the command.
         connect(action, &QAction::triggered, this, [this, id = info.id] { RunCommand(id); });
         actions_[info.id] = action;
         addAction(action);  // shortcuts work while menus or bars are hidden
     }
-    for (int id :
-         {cmd::FileNew,      cmd::FileOpen,       cmd::FileSave,     cmd::EditCut,      cmd::EditCopy,
-          cmd::EditPaste,    cmd::FilePrint,      cmd::AppAbout,     cmd::ToolSelect,   cmd::ToolRotate,
-          cmd::ToolPolygon,  cmd::ToolEllipse,    cmd::ToolPoint,    cmd::ToolStairs,   cmd::ToolBend,
-          cmd::ToolObject,   cmd::ToolPan,        cmd::ZoomIn,       cmd::ZoomOut,      cmd::SnapToGrid,
-          cmd::CenterView,   cmd::FindByIndex,    cmd::View3D,       cmd::DrawGrid,     cmd::ShowPolygons,
-          cmd::ShowPoints,   cmd::ShowLines,      cmd::ShowSides,    cmd::ShowObjects,  cmd::ShadeFloors,
-          cmd::ShadeZones,   cmd::ShadePlatforms, cmd::ShadeSpecial, cmd::ShadeHeights, cmd::AllLayersVisible,
-          cmd::RaiseCeiling, cmd::LowerCeiling,   cmd::RaiseFloor,   cmd::LowerFloor,   cmd::RaisePolygon,
-          cmd::LowerPolygon})
-        actions_[id]->setIcon(CommandIcon(id));
-    for (int n = 0; n < 8; ++n)
-        actions_[cmd::Layer1Visible + n]->setIcon(CommandIcon(cmd::Layer1Visible + n));
 }
 
 void CMainFrame::CreateMenus() {
-    using namespace cmd;
-    auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
-        for (int id : ids) {
-            if (id == kSeparator)
-                menu->addSeparator();
-            else
-                menu->addAction(actions_.at(id));
-        }
-    };
     auto* bar = menuBar();
-    QMenu* file = bar->addMenu("&File");
-    add(file, {FileNew, FileOpen, FileClose, FileSave, FileSaveAs, kSeparator, ImportBitmap, kSeparator,
-               FilePrint, FilePrintPreview, kSeparator});
-    recentMenu_ = file;
-    recentAnchor_ = file->addSeparator();
-    add(file, {AppExit});
-
-    QMenu* edit = bar->addMenu("&Edit");
-    add(edit, {EditUndo, kSeparator, EditCut, EditCopy, EditPaste, kSeparator, MergePoints,
-               SelectionProperties, kSeparator, OpenEditorSettings});
-
-    QMenu* view = bar->addMenu("&View");
-    add(view, {ViewStandardToolbar, ViewMapToolsBar, ViewVisibilitiesBar, ViewElevationsBar, ViewLayersBar,
-               ViewStatusBar, kSeparator, ViewHeightHelper, ViewDebugWindow, kSeparator, SetShapesFile});
-
-    QMenu* scenario = bar->addMenu("&Scenario");
-    add(scenario, {MissionInfo, ItemPlacement, NewAnnotation, kSeparator, Lightsources, Media, Terminals,
-                   kSeparator, ChooseLevel, AddNewLevel, DeleteCurrentLevel, AppendLevels});
-
-    QMenu* utilities = bar->addMenu("&Utilities");
-    add(utilities, {SelectByTag, SelectByLight, SelectByMedium, SelectByHeight, SelectPolygonSides,
-                    SelectOverlappingPoints, kSeparator, DetectBugs, AutoFixBugs});
-
-    QMenu* window = bar->addMenu("&Window");
-    add(window, {WindowNew});
-
-    QMenu* help = bar->addMenu("&Help");
-    add(help, {AppAbout});
-
-    documentMenus_ = {edit, scenario, utilities, window};
-    for (QMenu* menu : {file, edit, view, scenario, utilities, window, help})
+    for (const MenuBarEntry& entry : MenuBarLayout()) {
+        QMenu* menu = bar->addMenu(entry.title);
+        for (const Command& c : CommandRegistry::Instance().All()) {
+            if (!c.menu || QString(c.menu) != entry.title) continue;
+            if (c.separatorBefore && !menu->isEmpty()) menu->addSeparator();
+            menu->addAction(actions_.at(c.id));
+        }
+        if (entry.needsDocument) documentMenus_.push_back(menu);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+    }
 }
 
-QToolBar* CMainFrame::CreateToolbar(int resource, const QString& title, const std::vector<int>& buttons) {
-    auto* bar = new QToolBar(title, this);
-    bar->setObjectName(QString("toolbar%1").arg(resource));
-    bar->setMovable(true);
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
-    bar->setIconSize(QSize(16, 16));
-    for (int id : buttons) {
-        if (id == kSeparator)
-            bar->addSeparator();
-        else
-            bar->addAction(actions_.at(id));
+void CMainFrame::CreateToolbars() {
+    for (const ToolbarLayout& layout : ToolbarLayouts()) {
+        auto* bar = new QToolBar(layout.title, this);
+        bar->setObjectName(QString("toolbar%1").arg(layout.resource));
+        bar->setMovable(true);
+        bar->setAllowedAreas(Qt::AllToolBarAreas);
+        bar->setIconSize(QSize(16, 16));
+        for (int id : layout.buttons) {
+            if (id == 0)
+                bar->addSeparator();
+            else
+                bar->addAction(actions_.at(id));
+        }
+        toolbars_[layout.resource] = bar;
     }
-    toolbars_[resource] = bar;
-    return bar;
 }
 
 void CMainFrame::DockToolbars() {
-    // Standard and Map Tools side by side at the top; the three others in a
-    // row at the bottom.
-    addToolBar(Qt::TopToolBarArea, toolbars_[128]);
-    addToolBar(Qt::TopToolBarArea, toolbars_[135]);
-    addToolBar(Qt::BottomToolBarArea, toolbars_[154]);
-    addToolBar(Qt::BottomToolBarArea, toolbars_[206]);
-    addToolBar(Qt::BottomToolBarArea, toolbars_[200]);
+    // In layout order on their sides: Standard and Map Tools side by side at
+    // the top, the three others in a row at the bottom.
+    for (const ToolbarLayout& layout : ToolbarLayouts())
+        addToolBar(layout.area, toolbars_.at(layout.resource));
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -237,106 +174,67 @@ QMenu* CMainFrame::Menu(const QString& title) const {
     return nullptr;
 }
 
+CommandContext CMainFrame::Context() const {
+    CommandContext c{const_cast<CMainFrame&>(*this)};
+    c.child = ActiveChild();
+    c.document = c.child ? &c.child->Document() : nullptr;
+    c.view = c.child ? &c.child->View() : nullptr;
+    return c;
+}
+
 void CMainFrame::RunCommand(int id) {
     UpdateCommands();
+    const Command* command = CommandRegistry::Instance().Find(id);
     QAction* action = Action(id);
-    if (action && !action->isEnabled()) return;
-    bool handled = false;
-    if (auto* child = ActiveChild()) handled = child->OnCommand(id);
-    if (!handled)
-        if (auto* doc = ActiveDocument()) handled = doc->OnCommand(id);
-    if (!handled) OnCommand(id);
+    if (!command || !action || !action->isEnabled()) return;
+    command->run(Context());
     UpdateCommands();
 }
 
 void CMainFrame::RunViewCommand(int id) {
-    if (auto* child = ActiveChild()) child->OnCommand(id);
+    RunCommand(id);
 }
 
 void CMainFrame::UpdateCommands() {
-    CChildFrame* child = ActiveChild();
-    CVaskDoc* doc = ActiveDocument();
-    for (auto& [id, action] : actions_) {
-        CommandState state;
-        bool handled = (child && child->UpdateCommand(id, state)) || (doc && doc->UpdateCommand(id, state)) ||
-                       UpdateCommand(id, state);
-        action->setEnabled(handled && state.enabled);
-        if (action->isCheckable()) action->setChecked(handled && state.checked);
+    const CommandContext context = Context();
+    for (const Command& c : CommandRegistry::Instance().All()) {
+        QAction* action = actions_.at(c.id);
+        const CommandState state = CommandRegistry::StateOf(c, context);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable()) action->setChecked(state.checked);
     }
-    for (QMenu* menu : documentMenus_) menu->menuAction()->setVisible(doc != nullptr);
+    for (QMenu* menu : documentMenus_) menu->menuAction()->setVisible(context.document != nullptr);
 }
 
-bool CMainFrame::UpdateCommand(int id, CommandState& state) {
-    using namespace cmd;
-    auto visible = [&](QWidget* w) {
-        state.checked = w->isVisible();
-        return true;
-    };
-    switch (id) {
-        case FileNew:
-        case FileOpen:
-        case AppExit:
-        case AppAbout:
-        case OpenEditorSettings:
-        case SetShapesFile: return true;
-        case FileMru1:
-        case FileMru2:
-        case FileMru3:
-        case FileMru4: state.enabled = id - FileMru1 < recent_.size(); return true;
-        case ViewStandardToolbar: return visible(toolbars_.at(128));
-        case ViewMapToolsBar: return visible(toolbars_.at(135));
-        case ViewVisibilitiesBar: return visible(toolbars_.at(154));
-        case ViewLayersBar: return visible(toolbars_.at(206));
-        case ViewElevationsBar: return visible(toolbars_.at(200));
-        case ViewStatusBar: return visible(statusBar());
-        case ViewHeightHelper: return visible(heights_);
-        case ViewDebugWindow: return visible(debug_);
-        case FileClose:
-        case FileSave:
-        case FileSaveAs:
-        case WindowNew: state.enabled = ActiveDocument() != nullptr; return true;
-        default: return false;
-    }
+void CMainFrame::ShowContextMenu(QPoint globalPos) {
+    UpdateCommands();
+    QMenu menu(this);
+    // The context menu names some commands its own way; each line mirrors
+    // its command's state and runs it.
+    std::function<void(QMenu*, const std::vector<ContextMenuItem>&)> fill =
+        [&](QMenu* into, const std::vector<ContextMenuItem>& items) {
+            for (const ContextMenuItem& item : items) {
+                if (!item.submenu.empty()) {
+                    fill(into->addMenu(item.text), item.submenu);
+                } else if (item.id == 0) {
+                    into->addSeparator();
+                } else {
+                    QAction* source = actions_.at(item.id);
+                    QAction* line = into->addAction(item.text);
+                    line->setEnabled(source->isEnabled());
+                    line->setCheckable(source->isCheckable());
+                    line->setChecked(source->isChecked());
+                    line->setStatusTip(source->statusTip());
+                    connect(line, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+                }
+            }
+        };
+    fill(&menu, ContextMenuLayout());
+    menu.exec(globalPos);
 }
 
-bool CMainFrame::OnCommand(int id) {
-    using namespace cmd;
-    CVaskDoc* doc = ActiveDocument();
-    switch (id) {
-        case FileNew: NewDocument(); return true;
-        case FileOpen: OnFileOpen(); return true;
-        case FileClose:
-            if (doc) CloseDocument(*doc);
-            return true;
-        case FileSave:
-            if (doc) SaveDocument(*doc);
-            return true;
-        case FileSaveAs:
-            if (doc) OnSaveAs(*doc);
-            return true;
-        case FileMru1:
-        case FileMru2:
-        case FileMru3:
-        case FileMru4:
-            if (id - FileMru1 < recent_.size()) OpenDocumentFile(recent_[id - FileMru1]);
-            return true;
-        case AppExit: close(); return true;
-        case AppAbout: OnAbout(); return true;
-        case OpenEditorSettings: OnEditorSettings(); return true;
-        case SetShapesFile: SetupTextures(true); return true;
-        case ViewStandardToolbar: ToggleWindow(toolbars_.at(128)); return true;
-        case ViewMapToolsBar: ToggleWindow(toolbars_.at(135)); return true;
-        case ViewVisibilitiesBar: ToggleWindow(toolbars_.at(154)); return true;
-        case ViewLayersBar: ToggleWindow(toolbars_.at(206)); return true;
-        case ViewElevationsBar: ToggleWindow(toolbars_.at(200)); return true;
-        case ViewStatusBar: ToggleWindow(statusBar()); return true;
-        case ViewHeightHelper: ToggleWindow(heights_); return true;
-        case ViewDebugWindow: ToggleWindow(debug_); return true;
-        case WindowNew:
-            if (doc) NewWindow(*doc);
-            return true;
-        default: return false;
-    }
+void CMainFrame::OpenRecentFile(int n) {
+    if (n >= 0 && n < recent_.size()) OpenDocumentFile(recent_[n]);
 }
 
 void CMainFrame::SetupTextures(bool ask) {

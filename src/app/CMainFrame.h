@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/CommandTarget.h"
+#include "app/Commands.h"
 #include "app/DocumentHost.h"
 
 class QAction;
@@ -28,7 +28,7 @@ class HeightHelperWindow;
 // The editor's main window: menus, the five toolbars, the status bar, the
 // Height Helper and Debug Results windows, and the documents with their
 // child windows (New, Open, Save, Save As, Close, the recent-file list).
-class CMainFrame : public QMainWindow, public CommandTarget, public DocumentHost {
+class CMainFrame : public QMainWindow, public DocumentHost {
     Q_OBJECT
 public:
     static constexpr int kRecentFiles = 4;
@@ -42,10 +42,12 @@ public:
 
     // Commands
     QAction* Action(int id) const;
-    // Runs a command the way a menu click does (view, then document, then frame).
+    // Runs a command the way a menu click does: only while it is enabled.
     void RunCommand(int id);
-    bool OnCommand(int id) override;
-    bool UpdateCommand(int id, CommandState& state) override;
+    // The current document, window and view the commands work on.
+    CommandContext Context() const;
+    // The map's context menu, built from the registry.
+    void ShowContextMenu(QPoint globalPos);
     QToolBar* Toolbar(int resource) const;
     QMenu* Menu(const QString& title) const;
 
@@ -59,6 +61,9 @@ public:
     // Asks about unsaved changes; false when the user cancels.
     bool CloseDocument(CVaskDoc& document);
     bool CloseAllDocuments();
+    // The document of the current window (the current tab), kept by the
+    // frame itself: menus, dialogs and other windows taking the focus do
+    // not change it.
     CVaskDoc* ActiveDocument() const;
     CChildFrame* ActiveChild() const;
     std::vector<CVaskDoc*> Documents() const;
@@ -70,6 +75,16 @@ public:
     void ChildDestroyed(CChildFrame* child);
 
     QStringList RecentFiles() const { return recent_; }
+    void OpenRecentFile(int n);
+
+    // Command handlers of the frame.
+    void OnFileOpen();
+    void OnSaveAs(CVaskDoc& document);
+    void OnEditorSettings();
+    // Reads the shapes file into the texture cache; `ask` offers the file dialog first.
+    void SetupTextures(bool ask);
+    void OnAbout();
+    static void ToggleWindow(QWidget* window);
 
     // Status bar
     QString PaneText(int pane) const;
@@ -101,7 +116,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
-    QToolBar* CreateToolbar(int resource, const QString& title, const std::vector<int>& buttons);
+    void CreateToolbars();
     void CreateStatusBar();
     void DockToolbars();
     CChildFrame* CreateChild(CVaskDoc& document);
@@ -109,15 +124,10 @@ private:
     void ForgetDocument(CVaskDoc* document);
     void RetitleChildren(const CVaskDoc& document);
     void ActivatedChild(QMdiSubWindow* window);
+    void MakeCurrent(CChildFrame* child);
+    // The window that becomes current when `child` goes.
+    CChildFrame* Neighbour(CChildFrame* child) const;
     void ConnectDocument(CVaskDoc& document);
-
-    void OnFileOpen();
-    void OnSaveAs(CVaskDoc& document);
-    void OnEditorSettings();
-    // Reads the shapes file into the texture cache; `ask` offers the file dialog first.
-    void SetupTextures(bool ask);
-    void OnAbout();
-    void ToggleWindow(QWidget* window);
 
     void LoadRecentFiles();
     void StoreRecentFiles() const;
@@ -130,14 +140,13 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, QToolBar*> toolbars_;
     std::vector<QMenu*> documentMenus_;
-    QMenu* recentMenu_ = nullptr;
-    QAction* recentAnchor_ = nullptr;
     std::array<QLabel*, kPanes> panes_{};
     DebugResultsWindow* debug_;
     HeightHelperWindow* heights_;
     std::vector<std::unique_ptr<CVaskDoc>> documents_;
     QStringList recent_;
     int untitledCount_ = 0;
+    CChildFrame* current_ = nullptr;
     CChildFrame* dying_ = nullptr;
     bool destroying_ = false;
 };

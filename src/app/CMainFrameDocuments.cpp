@@ -45,7 +45,10 @@ CVaskDoc* CMainFrame::OpenDocumentFile(const QString& path) {
     for (auto& doc : documents_) {
         if (!doc->PathName().isEmpty() && CanonicalPath(doc->PathName()) == wanted) {
             auto children = ChildrenOf(*doc);
-            if (!children.empty()) mdi_->setActiveSubWindow(children.front());
+            if (!children.empty()) {
+                mdi_->setActiveSubWindow(children.front());
+                MakeCurrent(children.front());
+            }
             return doc.get();
         }
     }
@@ -100,6 +103,7 @@ CChildFrame* CMainFrame::CreateChild(CVaskDoc& doc) {
     child->showMaximized();
     mdi_->setActiveSubWindow(child);
     RetitleChildren(doc);
+    MakeCurrent(child);
     return child;
 }
 
@@ -115,14 +119,19 @@ void CMainFrame::RetitleChildren(const CVaskDoc& document) {
 void CMainFrame::ChildDestroyed(CChildFrame* child) {
     if (destroying_) return;
     CVaskDoc* doc = &child->Document();
-    // Until it is gone the dying window still counts as the current one.
     dying_ = child;
+    const bool wasCurrent = current_ == child;
+    if (wasCurrent) current_ = Neighbour(child);
     // The last window of a document has gone: so has the document.
     if (ChildrenOf(*doc).empty())
         ForgetDocument(doc);
     else
         RetitleChildren(*doc);
     dying_ = nullptr;
+    if (wasCurrent) {
+        if (current_) mdi_->setActiveSubWindow(current_);
+        MakeCurrent(current_);
+    }
 }
 
 std::vector<CChildFrame*> CMainFrame::ChildrenOf(const CVaskDoc& document) const {
@@ -143,11 +152,8 @@ std::vector<CVaskDoc*> CMainFrame::Documents() const {
 }
 
 CChildFrame* CMainFrame::ActiveChild() const {
-    // currentSubWindow, not activeSubWindow: the latter is null whenever the
-    // main window itself is not the active window.
-    auto* child = qobject_cast<CChildFrame*>(mdi_->currentSubWindow());
-    if (child && (child == dying_ || child->property("closing").toBool())) return nullptr;
-    return child;
+    if (!current_ || current_ == dying_ || current_->property("closing").toBool()) return nullptr;
+    return current_;
 }
 
 CVaskDoc* CMainFrame::ActiveDocument() const {
@@ -155,7 +161,16 @@ CVaskDoc* CMainFrame::ActiveDocument() const {
     return child ? &child->Document() : nullptr;
 }
 
-void CMainFrame::ActivatedChild(QMdiSubWindow*) {
+void CMainFrame::ActivatedChild(QMdiSubWindow* window) {
+    // The area reports no window while the frame itself is inactive (a menu
+    // or another window has the focus): the current one stays.
+    auto* child = qobject_cast<CChildFrame*>(window);
+    if (!child || child == dying_ || child->property("closing").toBool()) return;
+    MakeCurrent(child);
+}
+
+void CMainFrame::MakeCurrent(CChildFrame* child) {
+    current_ = child;
     if (CVaskDoc* doc = ActiveDocument()) {
         doc->UpdateLevelName();
     } else {
@@ -165,6 +180,22 @@ void CMainFrame::ActivatedChild(QMdiSubWindow*) {
     }
     UpdateTitle();
     UpdateCommands();
+}
+
+CChildFrame* CMainFrame::Neighbour(CChildFrame* child) const {
+    const auto windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    const qsizetype at = windows.indexOf(child);
+    auto usable = [&](QMdiSubWindow* w) {
+        auto* c = qobject_cast<CChildFrame*>(w);
+        return c && c != child && c != dying_ && !c->property("closing").toBool() ? c : nullptr;
+    };
+    for (qsizetype i = at + 1; at >= 0 && i < windows.size(); ++i)
+        if (auto* c = usable(windows[i])) return c;
+    for (qsizetype i = at - 1; i >= 0; --i)
+        if (auto* c = usable(windows[i])) return c;
+    for (QMdiSubWindow* w : windows)
+        if (auto* c = usable(w)) return c;
+    return nullptr;
 }
 
 void CMainFrame::UpdateTitle() {
@@ -265,7 +296,7 @@ void CMainFrame::ForgetDocument(CVaskDoc* document) {
             break;
         }
     }
-    ActivatedChild(mdi_->currentSubWindow());
+    MakeCurrent(ActiveChild());
 }
 
 // ----- Recent files (kept like the platform's own list: "File1".."File4")
@@ -306,21 +337,18 @@ void CMainFrame::RemoveRecentFile(const QString& path) {
 }
 
 void CMainFrame::RebuildRecentMenu() {
-    if (!recentMenu_) return;
     for (int i = 0; i < kRecentFiles; ++i) {
         QAction* action = Action(cmd::FileMru1 + i);
-        recentMenu_->removeAction(action);
+        if (!action) return;
         if (i < recent_.size()) {
             QString name = QFileInfo(recent_[i]).fileName();
             action->setText(QString("&%1 %2").arg(i + 1).arg(name.replace('&', "&&")));
             action->setStatusTip(QDir::toNativeSeparators(recent_[i]));
-            recentMenu_->insertAction(recentAnchor_, action);
+        } else {
+            action->setText("Recent File");
         }
-    }
-    if (recent_.isEmpty()) {
-        QAction* placeholder = Action(cmd::FileMru1);
-        placeholder->setText("Recent File");
-        recentMenu_->insertAction(recentAnchor_, placeholder);
+        // An empty list still shows its (disabled) first line.
+        action->setVisible(i < recent_.size() || i == 0);
     }
 }
 

@@ -191,30 +191,6 @@ QStringList CVaskDoc::LevelLines() const {
     return lines;
 }
 
-bool CVaskDoc::UpdateCommand(int id, CommandState& state) {
-    switch (id) {
-        case cmd::AppendLevels:
-        case cmd::ChooseLevel:
-        case cmd::AddNewLevel:
-        case cmd::DeleteCurrentLevel:
-        case cmd::DetectBugs:
-        case cmd::AutoFixBugs: state.enabled = true; return true;
-        default: return false;
-    }
-}
-
-bool CVaskDoc::OnCommand(int id) {
-    switch (id) {
-        case cmd::AppendLevels: OnAppendLevels(); return true;
-        case cmd::ChooseLevel: OnChooseLevel(); return true;
-        case cmd::AddNewLevel: OnAddNewLevel(); return true;
-        case cmd::DeleteCurrentLevel: OnDeleteCurrentLevel(); return true;
-        case cmd::DetectBugs: OnCheckLevel(false); return true;
-        case cmd::AutoFixBugs: OnCheckLevel(true); return true;
-        default: return false;
-    }
-}
-
 void CVaskDoc::OnCheckLevel(bool repair) {
     Level* level = CurrentLevel();
     if (!level) {

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/CommandTarget.h"
 #include "view/MapDocument.h"
 
 namespace vask {
@@ -17,7 +16,7 @@ class Scenario;
 // one every view of the document shows) and carries the scenario-level
 // commands. Invariant: CurrentLevel() is nullptr exactly when
 // CurrentLevelIndex() is -1.
-class CVaskDoc : public QObject, public MapDocument, public CommandTarget {
+class CVaskDoc : public QObject, public MapDocument {
     Q_OBJECT
 public:
     explicit CVaskDoc(DocumentHost& host, QObject* parent = nullptr);
@@ -50,10 +49,6 @@ public:
     void ShowLevelName() override { UpdateLevelName(); }
     void ShowStatusNumber(int pane, int value) override;
     void ShowStatusText(int pane, const std::string& text) override;
-
-    // CommandTarget
-    bool OnCommand(int id) override;
-    bool UpdateCommand(int id, CommandState& state) override;
 
     // Makes the level at `index` current and marks the document modified;
     // ignored for an index outside the scenario.

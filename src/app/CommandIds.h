@@ -24,6 +24,7 @@ enum : int {
 
     // Edit
     EditUndo = 57643,
+    EditRedo = 57644,
     EditCut = 57635,
     EditCopy = 57634,
     EditPaste = 57637,
@@ -94,6 +95,7 @@ enum : int {
     ShadeSpecial = 32895,
     ShadeHeights = 32934,
     Layer1Visible = 32859,  // ... Layer8Visible = 32866
+    Layer1Key = 32851,      // ... Layer8Key = 32858: the same from Shift+1 to Shift+8
     AllLayersVisible = 32867,
     FindByIndex = 32824,
     View3D = 32939,
@@ -116,5 +118,9 @@ enum : int {
     DetectBugs = 32935,
     AutoFixBugs = 32937,
 };
+
+// "Set Default Layer" and "Set Selection Layer": None, then 1 to 8.
+inline constexpr int DefaultLayer[9] = {32845, 32839, 32840, 32841, 32842, 32843, 32844, 32849, 32850};
+inline constexpr int SelectionLayer[9] = {32846, 32797, 32799, 32800, 32801, 32835, 32836, 32847, 32848};
 
 }  // namespace vask::cmd

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -17,7 +16,6 @@
 #include "scenario/DirectoryEntry.h"
 #include "view/MapIcons.h"
 #include "view/MapPainter.h"
-#include "view/ViewCommands.h"
 
 namespace vask {
 
@@ -43,40 +41,6 @@ uint32_t ApplyShadingRules(uint32_t flags, uint32_t turnedOn) {
     return flags;
 }
 
-struct DisplayCommand {
-    int id;
-    uint32_t bit;
-};
-const DisplayCommand kDisplayCommands[] = {
-    {ViewCommand::TogglePoints, Display::Points},
-    {ViewCommand::ToggleLines, Display::Lines},
-    {ViewCommand::ToggleSides, Display::Sides},
-    {ViewCommand::TogglePolygons, Display::Polygons},
-    {ViewCommand::ToggleObjects, Display::Objects},
-    {ViewCommand::IndexLabels, Display::IndexLabels},
-    {ViewCommand::ShadeFloorTextures, Display::ShadeFloorTextures},
-    {ViewCommand::ShadeZoneBorders, Display::ShadeZoneBorders},
-    {ViewCommand::ShadePlatforms, Display::ShadePlatforms},
-    {ViewCommand::ShadeSpecial, Display::ShadeSpecial},
-    {ViewCommand::ShadeHeights, Display::ShadeHeights},
-};
-
-struct ToolCommand {
-    int id;
-    int mode;
-};
-const ToolCommand kToolCommands[] = {
-    {ViewCommand::SelectionTool, ToolMode::Selection},
-    {ViewCommand::PolygonTool, ToolMode::Polygon},
-    {ViewCommand::ObjectTool, ToolMode::Object},
-    {ViewCommand::PointTool, ToolMode::Point},
-    {ViewCommand::PanTool, ToolMode::Pan},
-    {ViewCommand::RotateTool, ToolMode::Rotate},
-    {ViewCommand::BendTool, ToolMode::Bend},
-    {ViewCommand::StairsTool, ToolMode::Stairs},
-    {ViewCommand::EllipseTool, ToolMode::Ellipse},
-};
-
 int CountSelected(Level& level) {
     int n = 0;
     auto count = [&](auto& list) {
@@ -88,17 +52,6 @@ int CountSelected(Level& level) {
     count(level.objects);
     count(level.annotations);
     return n;
-}
-
-// Layer keys: digits with Shift, also as the symbols a US keyboard gives.
-int ShiftedDigit(int key) {
-    static const int symbols[8] = {Qt::Key_Exclam,    Qt::Key_At,      Qt::Key_NumberSign,
-                                   Qt::Key_Dollar,    Qt::Key_Percent, Qt::Key_AsciiCircum,
-                                   Qt::Key_Ampersand, Qt::Key_Asterisk};
-    for (int i = 0; i < 8; ++i)
-        if (key == symbols[i]) return i + 1;
-    if (key >= Qt::Key_1 && key <= Qt::Key_8) return key - Qt::Key_0;
-    return 0;
 }
 
 }  // namespace
@@ -117,7 +70,6 @@ CVaskView::CVaskView(MapDocument* document, QWidget* parent) : QWidget(parent), 
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     showMessage = [this](const QString& text) { QMessageBox::information(this, "vask", text); };
-    openContextMenu = [this](QPoint globalPos) { ShowContextMenu(globalPos); };
     clock = [] {
         static QElapsedTimer timer = [] {
             QElapsedTimer t;
@@ -375,76 +327,6 @@ void CVaskView::SetSelectionLayer(int n) {
     InvalidateMapRect(bounds, kInvalidateMargin);
 }
 
-// --- commands -------------------------------------------------------------
-
-bool CVaskView::OnCommand(int id) {
-    for (const ToolCommand& t : kToolCommands)
-        if (t.id == id) {
-            if (Tool(t.mode)) SelectTool(t.mode);
-            return true;
-        }
-    for (const DisplayCommand& d : kDisplayCommands)
-        if (d.id == id) {
-            ToggleDisplay(d.bit);
-            return true;
-        }
-    for (int n = 1; n <= 8; ++n)
-        if (id == ViewCommand::LayerVisible1 + n - 1 || id == ViewCommand::LayerKey1 + n - 1) {
-            ToggleLayer(n);
-            return true;
-        }
-    for (int n = 0; n <= 8; ++n) {
-        if (id == ViewCommand::DefaultLayer[n]) {
-            SetDefaultLayer(n);
-            return true;
-        }
-        if (id == ViewCommand::SelectionLayer[n]) {
-            SetSelectionLayer(n);
-            return true;
-        }
-    }
-    switch (id) {
-        case ViewCommand::ZoomIn: ZoomIn(); return true;
-        case ViewCommand::ZoomOut: ZoomOut(); return true;
-        case ViewCommand::Snap: ToggleSnap(); return true;
-        case ViewCommand::DrawGrid: ToggleGrid(); return true;
-        case ViewCommand::CenterView: CenterView(); return true;
-        case ViewCommand::GridDouble: DoubleGrid(); return true;
-        case ViewCommand::GridHalve: HalveGrid(); return true;
-        case ViewCommand::NextLevel: NextLevel(); return true;
-        case ViewCommand::PreviousLevel: PreviousLevel(); return true;
-        case ViewCommand::AllNoLayers: AllNoLayers(); return true;
-        default: return false;
-    }
-}
-
-std::optional<CVaskView::CommandState> CVaskView::UpdateCommand(int id) const {
-    for (const ToolCommand& t : kToolCommands)
-        if (t.id == id) return CommandState{Tool(t.mode) != nullptr, mode_ == t.mode};
-    for (const DisplayCommand& d : kDisplayCommands)
-        if (d.id == id) return CommandState{true, (displayFlags_ & d.bit) != 0};
-    for (int n = 1; n <= 8; ++n)
-        if (id == ViewCommand::LayerVisible1 + n - 1 || id == ViewCommand::LayerKey1 + n - 1)
-            return CommandState{true, (displayFlags_ & Display::LayerBit(n)) != 0};
-    for (int n = 0; n <= 8; ++n) {
-        if (id == ViewCommand::DefaultLayer[n]) return CommandState{true, CurrentLayer() == n};
-        if (id == ViewCommand::SelectionLayer[n]) return CommandState{true, false};
-    }
-    switch (id) {
-        case ViewCommand::Snap: return CommandState{true, snapOn_};
-        case ViewCommand::DrawGrid: return CommandState{true, drawGrid_};
-        case ViewCommand::ZoomIn:
-        case ViewCommand::ZoomOut:
-        case ViewCommand::CenterView:
-        case ViewCommand::GridDouble:
-        case ViewCommand::GridHalve:
-        case ViewCommand::NextLevel:
-        case ViewCommand::PreviousLevel:
-        case ViewCommand::AllNoLayers: return CommandState{true, false};
-        default: return std::nullopt;
-    }
-}
-
 // --- tools ----------------------------------------------------------------
 
 MapTool* CVaskView::Tool(int mode) const {
@@ -615,7 +497,7 @@ void CVaskView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (!RequireLevel()) return;
     if (mode_ == ToolMode::Selection) {
-        if (forwardCommand) forwardCommand(ViewCommand::SelectionProperties);
+        if (openProperties) openProperties();
         return;
     }
     // Qt reports the second press as the double click; the tool still
@@ -648,7 +530,6 @@ bool CVaskView::ViewKey(QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool keypad = mods & Qt::KeypadModifier;
-    const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;
     if (key == Qt::Key_Escape) {
         if (tool_ && tool_->busy) tool_->Cancel();
@@ -675,36 +556,7 @@ bool CVaskView::ViewKey(QKeyEvent* event) {
             case Qt::Key_4:
             case Qt::Key_6:
             case Qt::Key_8: PanByKey(key, ctrl); return true;
-            case Qt::Key_5: CenterView(); return true;
-            case Qt::Key_Asterisk: ZoomIn(); return true;
-            case Qt::Key_Slash: ZoomOut(); return true;
-            case Qt::Key_Plus: NextLevel(); return true;
-            case Qt::Key_Minus: PreviousLevel(); return true;
             default: break;
-        }
-    }
-    if (key == Qt::Key_G) {
-        if (shift)
-            DoubleGrid();
-        else if (ctrl)
-            HalveGrid();
-        else
-            ToggleGrid();
-        return true;
-    }
-    if (key == Qt::Key_I && !shift && !ctrl) {
-        ToggleDisplay(Display::IndexLabels);
-        return true;
-    }
-    if (!keypad && !ctrl) {
-        if (shift) {
-            if (int n = ShiftedDigit(key)) {
-                ToggleLayer(n);
-                return true;
-            }
-        } else if (key >= Qt::Key_0 && key <= Qt::Key_8) {
-            SetDefaultLayer(key - Qt::Key_0);
-            return true;
         }
     }
     return false;
@@ -713,36 +565,6 @@ bool CVaskView::ViewKey(QKeyEvent* event) {
 void CVaskView::keyReleaseEvent(QKeyEvent* event) {
     if (!CurrentLevel() || !tool_) return;
     tool_->OnKeyUp(event->key(), 1, KeyFlagsOf(Qt::NoButton, event->modifiers()));
-}
-
-// --- context menu -------------------------------------------------------------
-
-void CVaskView::ShowContextMenu(QPoint globalPos) {
-    QMenu menu(this);
-    auto forwarded = [&](QMenu* into, const char* text, int id) {
-        QAction* a = into->addAction(text);
-        a->setEnabled(canForward && forwardCommand && canForward(id));
-        connect(a, &QAction::triggered, this, [this, id] { forwardCommand(id); });
-    };
-    auto layers = [&](QMenu* into, const int(&ids)[9]) {
-        for (int n = 0; n <= 8; ++n) {
-            QAction* a = into->addAction(n == 0 ? QString("None") : QString::number(n));
-            const int id = ids[n];
-            connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        }
-    };
-    forwarded(&menu, "Selection Properties", ViewCommand::SelectionProperties);
-    layers(menu.addMenu("Set Selection Layer"), ViewCommand::SelectionLayer);
-    forwarded(&menu, "Set Selection Lightsources...", ViewCommand::SetSelectionLightsources);
-    forwarded(&menu, "Set Group Texture/Heights...", ViewCommand::SetGroupTextures);
-    forwarded(&menu, "Set Group Item Properites...", ViewCommand::SetGroupItemProperties);
-    forwarded(&menu, "Delete Selections", ViewCommand::DeleteSelections);
-    menu.addSeparator();
-    forwarded(&menu, "Mission Info...", ViewCommand::MissionInfo);
-    forwarded(&menu, "Item Placement Info...", ViewCommand::ItemPlacementInfo);
-    layers(menu.addMenu("Set Default Layer"), ViewCommand::DefaultLayer);
-    forwarded(&menu, "Editor Settings", ViewCommand::EditorSettings);
-    menu.exec(globalPos);
 }
 
 }  // namespace vask

@@ -77,17 +77,6 @@ public:
     void SetDefaultLayer(int n);
     void SetSelectionLayer(int n);
 
-    // Runs a command of ViewCommands.h; false for commands the view does
-    // not handle (they go to `forwardCommand`).
-    bool OnCommand(int id);
-    struct CommandState {
-        bool enabled = true;
-        bool checked = false;
-    };
-    // Enabled and checked states for the frame's actions; nothing for
-    // commands the view does not know.
-    std::optional<CommandState> UpdateCommand(int id) const;
-
     // Tools.
     void SelectTool(int mode);
     int CurrentMode() const { return mode_; }
@@ -99,13 +88,12 @@ public:
     // the window's content to match, repainting what is uncovered.
     void ShiftView(int32_t dLogicalX, int32_t dLogicalY, int32_t limit);
 
-    // Hooks for the frame and for tests. Defaults: a message box; the
-    // view's context menu; nothing forwarded; a monotonic clock in ms.
+    // Hooks for the frame and for tests. Defaults: a message box; no
+    // context menu; no properties; a monotonic clock in ms.
     std::function<void(const QString& text)> showMessage;
     std::function<void(QPoint globalPos)> openContextMenu;
-    std::function<bool(int id)> canForward;
-    std::function<void(int id)> forwardCommand;
-    std::function<void()> stateChanged;  // flags, tool or snap changed: update the actions
+    std::function<void()> openProperties;  // double click with the selection tool
+    std::function<void()> stateChanged;    // flags, tool or snap changed: update the actions
     std::function<qint64()> clock;
 
     // Shows the no-maps message unless there is a level; returns the level.
@@ -134,7 +122,6 @@ private:
     void RightDown(QMouseEvent* event);
     void RightUp(QMouseEvent* event);
     bool AutoScroll(QPoint pixel);
-    void ShowContextMenu(QPoint globalPos);
     bool ViewKey(QKeyEvent* event);
 
     MapDocument* document_;

@@ -93,12 +93,20 @@ private slots:
     void commandsWithoutHandlerAreDisabled() {
         CMainFrame& frame = fx_->Frame();
         using namespace cmd;
-        for (int id : {EditCut, EditCopy, EditPaste, ToolPolygon, ImportBitmap}) {
+        for (int id : {EditCut, EditCopy, EditPaste, ToolPolygon, ImportBitmap})
             QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
-            frame.RunCommand(id);  // a disabled command does nothing
-        }
         for (int id : {FileNew, FileOpen, FileSave, AppAbout, OpenEditorSettings, AddNewLevel})
             QVERIFY2(frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
+        // A command its rule disables does not run, even when asked for directly.
+        frame.RunCommand(ToolPolygon);
+        QCOMPARE(frame.ActiveChild()->View().CurrentMode(), ToolMode::Selection);
+        QVERIFY(frame.CloseAllDocuments());
+        for (int id : {FileSave, AddNewLevel, WindowNew}) {
+            QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
+            frame.RunCommand(id);
+        }
+        QVERIFY(frame.Documents().empty());
+        QVERIFY(fx_->prompts.messages.isEmpty());
     }
 
     void statusPanesAndNotifications() {

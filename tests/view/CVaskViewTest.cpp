@@ -7,7 +7,6 @@
 #include "view/CVaskView.h"
 #include "view/FakeDocument.h"
 #include "view/TestLevel.h"
-#include "view/ViewCommands.h"
 
 using namespace vask;
 
@@ -82,7 +81,7 @@ class CVaskViewTest : public QObject {
     QStringList messages;
     int menus = 0;
     qint64 now = 0;
-    QList<int> forwarded;
+    int properties = 0;
 
     Level& level() { return *doc.levels[size_t(doc.current)]; }
     RecordingTool* Record(int mode) {
@@ -102,7 +101,7 @@ private slots:
         doc.view = view.get();
         view->resize(800, 600);
         messages.clear();
-        forwarded.clear();
+        properties = 0;
         menus = 0;
         now = 1000;
         view->showMessage = [this](const QString& t) { messages << t; };
@@ -111,7 +110,7 @@ private slots:
             now += 500;  // the menu stays open a while
         };
         view->clock = [this] { return now; };
-        view->forwardCommand = [this](int id) { forwarded << id; };
+        view->openProperties = [this] { ++properties; };
     }
 
     void startsWithTheSelectionModeAndDefaultFlags() {
@@ -131,9 +130,9 @@ private slots:
         Send(*view, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
         QTest::keyClick(view.get(), Qt::Key_A);
         Wheel(*view, 120);
-        view->OnCommand(ViewCommand::ZoomOut);
-        view->OnCommand(ViewCommand::GridDouble);
-        view->OnCommand(ViewCommand::CenterView);
+        view->ZoomOut();
+        view->DoubleGrid();
+        view->CenterView();
         QCOMPARE(messages.size(), 8);
         for (const QString& m : messages) QCOMPARE(m, QString(kNoMapsMessage));
         QCOMPARE(view->DisplayFlags(), flags);
@@ -154,9 +153,9 @@ private slots:
         QCOMPARE(level().viewScale, 256.0);
         Wheel(*view, 0);
         QCOMPARE(level().viewScale, 256.0);
-        QTest::keyClick(view.get(), Qt::Key_Asterisk, Qt::KeypadModifier);
+        view->ZoomIn();
         QCOMPARE(level().viewScale, 384.0);
-        QTest::keyClick(view.get(), Qt::Key_Slash, Qt::KeypadModifier);
+        view->ZoomOut();
         QCOMPARE(level().viewScale, 256.0);
         for (int i = 0; i < 20; ++i) Wheel(*view, 120);
         QVERIFY(level().viewScale < kMaxScale);
@@ -205,26 +204,25 @@ private slots:
         l.sides = std::move(t.level.sides);
         l.polygons = std::move(t.level.polygons);
         l.points[0]->Select();
-        view->OnCommand(ViewCommand::CenterView);
+        view->CenterView();
         QCOMPARE(l.viewOriginX, -1600);  // only points selected: map (0, 0) in the middle
         QCOMPARE(l.viewOriginY, -1200);
         l.polygons[0]->Select();
-        view->OnCommand(ViewCommand::CenterView);
+        view->CenterView();
         QCOMPARE(l.viewOriginX, -1600 + 1200 / 4);  // the polygon's centroid (1200, 2200)
         QCOMPARE(l.viewOriginY, -1200 + 2200 / 4);
     }
 
-    void gridSpacingKeys() {
+    void gridSpacingLimits() {
         level().gridSpacing = 1024;
-        QTest::keyClick(view.get(), Qt::Key_G, Qt::ShiftModifier);
+        view->DoubleGrid();
         QCOMPARE(level().gridSpacing, 2048u);
-        for (int i = 0; i < 10; ++i) QTest::keyClick(view.get(), Qt::Key_G, Qt::ShiftModifier);
+        for (int i = 0; i < 10; ++i) view->DoubleGrid();
         QCOMPARE(level().gridSpacing, 16384u);
-        for (int i = 0; i < 20; ++i) QTest::keyClick(view.get(), Qt::Key_G, Qt::ControlModifier);
+        for (int i = 0; i < 20; ++i) view->HalveGrid();
         QCOMPARE(level().gridSpacing, 8u);
-        QTest::keyClick(view.get(), Qt::Key_G);
+        view->ToggleGrid();
         QVERIFY(!view->DrawGridOn());
-        QCOMPARE(view->UpdateCommand(ViewCommand::DrawGrid)->checked, false);
     }
 
     void snapFollowsTheLevelsGrid() {
@@ -233,7 +231,7 @@ private slots:
         view->Snap(x, y);
         QCOMPARE(x, -100);
         QCOMPARE(y, 100);
-        view->OnCommand(ViewCommand::Snap);
+        view->ToggleSnap();
         x = -80;
         view->Snap(x, y);
         QCOMPARE(x, -80);
@@ -310,21 +308,18 @@ private slots:
     void choosingTools() {
         RecordingTool* sel = Record(ToolMode::Selection);
         RecordingTool* poly = Record(ToolMode::Polygon);
-        view->OnCommand(ViewCommand::SelectionTool);
+        view->SelectTool(ToolMode::Selection);
         QCOMPARE(sel->calls, QStringList({"Activate"}));  // already current: no Cancel
-        view->OnCommand(ViewCommand::PolygonTool);
+        view->SelectTool(ToolMode::Polygon);
         QCOMPARE(sel->calls, QStringList({"Activate", "Cancel"}));
         QCOMPARE(poly->calls, QStringList({"Activate"}));
         QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
-        view->OnCommand(ViewCommand::SelectionTool);
+        view->SelectTool(ToolMode::Selection);
         QCOMPARE(poly->calls, QStringList({"Activate", "Finish", "Cancel"}));
-        // Tools that do not exist yet stay disabled and cannot be chosen.
-        QCOMPARE(view->UpdateCommand(ViewCommand::StairsTool)->enabled, false);
-        view->OnCommand(ViewCommand::StairsTool);
+        // Tools that do not exist yet cannot be chosen.
+        QVERIFY(!view->Tool(ToolMode::Stairs));
+        view->SelectTool(ToolMode::Stairs);
         QCOMPARE(view->CurrentMode(), ToolMode::Selection);
-        QCOMPARE(view->UpdateCommand(ViewCommand::SelectionTool)->checked, true);
-        QCOMPARE(view->UpdateCommand(ViewCommand::PanTool)->enabled, true);
-        QCOMPARE(view->UpdateCommand(ViewCommand::PanTool)->checked, false);
     }
 
     void dragThreshold_data() {
@@ -418,63 +413,58 @@ private slots:
 
     void doubleClickOpensPropertiesOnlyWithTheSelectionTool() {
         Send(*view, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
-        QCOMPARE(forwarded, QList<int>({ViewCommand::SelectionProperties}));
+        QCOMPARE(properties, 1);
         RecordingTool* pan = Record(ToolMode::Pan);
         view->SelectTool(ToolMode::Pan);
         Send(*view, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
-        QCOMPARE(forwarded.size(), 1);
+        QCOMPARE(properties, 1);
         QVERIFY(pan->calls.contains("LDown 160 160"));
     }
 
     void shadingRules_data() {
         QTest::addColumn<uint32_t>("before");
-        QTest::addColumn<int>("command");
+        QTest::addColumn<uint32_t>("toggled");
         QTest::addColumn<uint32_t>("after");
         using namespace Display;
         const uint32_t base = Points | Polygons;
-        QTest::newRow("special on with heights") << (base | ShadeHeights) << ViewCommand::ShadeSpecial
+        QTest::newRow("special on with heights") << (base | ShadeHeights) << ShadeSpecial
                                                  << (base | ShadeSpecial | ShadePlatforms | ShadeZoneBorders);
         QTest::newRow("textures on") << (base | ShadePlatforms | ShadeZoneBorders | ShadeSpecial)
-                                     << ViewCommand::ShadeFloorTextures << (base | ShadeFloorTextures);
-        QTest::newRow("heights on") << (base | ShadeFloorTextures | ShadePlatforms)
-                                    << ViewCommand::ShadeHeights << (base | ShadeHeights);
-        QTest::newRow("platforms on")
-            << (base | ShadeHeights) << ViewCommand::ShadePlatforms << (base | ShadePlatforms);
-        QTest::newRow("zones on") << (base | ShadeFloorTextures) << ViewCommand::ShadeZoneBorders
+                                     << ShadeFloorTextures << (base | ShadeFloorTextures);
+        QTest::newRow("heights on") << (base | ShadeFloorTextures | ShadePlatforms) << ShadeHeights
+                                    << (base | ShadeHeights);
+        QTest::newRow("platforms on") << (base | ShadeHeights) << ShadePlatforms << (base | ShadePlatforms);
+        QTest::newRow("zones on") << (base | ShadeFloorTextures) << ShadeZoneBorders
                                   << (base | ShadeZoneBorders);
         QTest::newRow("turning off changes nothing else")
-            << (base | ShadePlatforms | ShadeZoneBorders) << ViewCommand::ShadePlatforms
-            << (base | ShadeZoneBorders);
-        QTest::newRow("points off") << base << ViewCommand::TogglePoints << uint32_t(Polygons);
+            << (base | ShadePlatforms | ShadeZoneBorders) << ShadePlatforms << (base | ShadeZoneBorders);
+        QTest::newRow("points off") << base << Points << uint32_t(Polygons);
     }
     void shadingRules() {
         QFETCH(uint32_t, before);
-        QFETCH(int, command);
+        QFETCH(uint32_t, toggled);
         QFETCH(uint32_t, after);
         view->SetDisplayFlags(before);
-        QVERIFY(view->OnCommand(command));
+        view->ToggleDisplay(toggled);
         QCOMPARE(view->DisplayFlags(), after);
     }
 
     void layers() {
         view->SetDisplayFlags(Display::Initial & ~Display::LayerBit(8));
-        view->OnCommand(ViewCommand::AllNoLayers);
+        view->AllNoLayers();
         QCOMPARE(view->DisplayFlags() & Display::AllLayers, Display::AllLayers);
-        view->OnCommand(ViewCommand::AllNoLayers);
+        view->AllNoLayers();
         QCOMPARE(view->DisplayFlags() & Display::AllLayers, 0u);
-        QCOMPARE(view->UpdateCommand(ViewCommand::AllNoLayers)->checked, false);
-        QTest::keyClick(view.get(), Qt::Key_Exclam, Qt::ShiftModifier);  // Shift+1 on a US keyboard
+        view->ToggleLayer(1);
         QCOMPARE(view->DisplayFlags() & Display::AllLayers, Display::LayerBit(1));
-        view->OnCommand(ViewCommand::LayerVisible1 + 2);
+        view->ToggleLayer(3);
         QCOMPARE(view->DisplayFlags() & Display::AllLayers, Display::LayerBit(1) | Display::LayerBit(3));
-        QCOMPARE(view->UpdateCommand(ViewCommand::LayerKey1 + 2)->checked, true);
         // Choosing a hidden layer as the current one shows it.
-        QTest::keyClick(view.get(), Qt::Key_5);
+        view->SetDefaultLayer(5);
         QCOMPARE(CurrentLayer(), 5);
         QVERIFY(view->DisplayFlags() & Display::LayerBit(5));
-        QTest::keyClick(view.get(), Qt::Key_0);
+        view->SetDefaultLayer(0);
         QCOMPARE(CurrentLayer(), 0);
-        QCOMPARE(view->UpdateCommand(ViewCommand::DefaultLayer[0])->checked, true);
     }
 
     void selectionLayer() {
@@ -489,7 +479,7 @@ private slots:
         l.objects = std::move(t.level.objects);
         Edit edit(l);
         SelectWithVertices(edit, *room);
-        view->OnCommand(ViewCommand::SelectionLayer[6]);
+        view->SetSelectionLayer(6);
         QCOMPARE(room->layer, 6);
         for (auto& line : l.lines) QCOMPARE(line->layer, 6);
         for (auto& side : l.sides) QCOMPARE(side->layer, 6);
@@ -501,13 +491,13 @@ private slots:
 
     void nextAndPreviousLevel() {
         doc.AddLevel();
-        QTest::keyClick(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+        view->NextLevel();
         QCOMPARE(doc.current, 1);
-        QTest::keyClick(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+        view->NextLevel();
         QCOMPARE(doc.current, 1);
-        QTest::keyClick(view.get(), Qt::Key_Minus, Qt::KeypadModifier);
+        view->PreviousLevel();
         QCOMPARE(doc.current, 0);
-        QTest::keyClick(view.get(), Qt::Key_Minus, Qt::KeypadModifier);
+        view->PreviousLevel();
         QCOMPARE(doc.current, 0);
         // Each level keeps its own view.
         level().viewScale = 384.0;

@@ -21,7 +21,6 @@
 #include "textures/DemoShapes.h"
 #include "view/CVaskView.h"
 #include "view/ElementGeometry.h"
-#include "view/ViewCommands.h"
 
 using namespace vask;
 
@@ -145,7 +144,7 @@ int main(int argc, char** argv) {
     RepeatRooms(level, n, step);
     std::fprintf(stderr, "%zu polygons, %zu lines, %zu objects\n", level.polygons.size(), level.lines.size(),
                  level.objects.size());
-    view.OnCommand(ViewCommand::ShadeFloorTextures);
+    view.ToggleDisplay(Display::ShadeFloorTextures);
     FitMapRect(LevelBounds(level), view.width(), view.height(), 0.02, level.viewScale, level.viewOriginX,
                level.viewOriginY);
     view.update();

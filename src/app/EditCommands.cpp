@@ -1,0 +1,109 @@
+// The Edit menu, the editing commands of the map's context menu and the
+// elevation modifiers.
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "app/Commands.h"
+#include "view/CVaskView.h"
+
+namespace vask {
+
+namespace {
+
+QKeySequence Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return QKeySequence(QKeyCombination(mods, key));
+}
+
+Command Elevation(int id, const char* text, const char* prompt, QKeySequence key) {
+    return {.id = id, .text = text, .prompt = prompt, .shortcuts = {key}, .icon = true};
+}
+
+}  // namespace
+
+void DeclareEditCommands(CommandRegistry& r) {
+    const auto ctrl = Qt::ControlModifier;
+    const auto shift = Qt::ShiftModifier;
+    r.Declare({.id = cmd::EditUndo,
+               .text = "&Undo Move",
+               .prompt = "Undo the last action",
+               .tooltip = "Undo Move",
+               .shortcuts = {Key(Qt::Key_Z, ctrl), Key(Qt::Key_Backspace, Qt::AltModifier)},
+               .menu = "&Edit"});
+    r.Declare({.id = cmd::EditCut,
+               .text = "Cu&t",
+               .prompt = "Cut the selection",
+               .tooltip = "Cut",
+               .shortcuts = {Key(Qt::Key_X, ctrl), Key(Qt::Key_Delete, shift)},
+               .icon = true,
+               .menu = "&Edit",
+               .separatorBefore = true});
+    r.Declare({.id = cmd::EditCopy,
+               .text = "&Copy",
+               .prompt = "Copy the selection",
+               .tooltip = "Copy",
+               .shortcuts = {Key(Qt::Key_C, ctrl), Key(Qt::Key_Insert, ctrl)},
+               .icon = true,
+               .menu = "&Edit"});
+    r.Declare({.id = cmd::EditPaste,
+               .text = "&Paste",
+               .prompt = "Insert what was copied",
+               .tooltip = "Paste",
+               .shortcuts = {Key(Qt::Key_V, ctrl), Key(Qt::Key_Insert, shift)},
+               .icon = true,
+               .menu = "&Edit"});
+    r.Declare({.id = cmd::MergePoints,
+               .text = "&Merge Selected Points",
+               .prompt = "Merge selected points into a single point",
+               .tooltip = "Merge Selected Points",
+               .menu = "&Edit",
+               .separatorBefore = true});
+    r.Declare({.id = cmd::SelectionProperties,
+               .text = "&Selection properties...",
+               .prompt = "Object Properties",
+               .menu = "&Edit"});
+    r.Declare({.id = cmd::OpenEditorSettings,
+               .text = "&Editor Settings...",
+               .prompt = "Map statistics, snap settings, etc.",
+               .menu = "&Edit",
+               .separatorBefore = true,
+               // With a window the view and its level take part; without one only the settings.
+               .run = [](const CommandContext& c) {
+                   if (c.child)
+                       c.child->OnEditorSettings();
+                   else
+                       c.frame.OnEditorSettings();
+               }});
+
+    r.Declare({.id = cmd::DeleteSelection, .text = "Delete Selections", .prompt = "Delete Selected Objects"});
+    r.Declare({.id = cmd::SetSelectionLightsources,
+               .text = "Set Selection Lightsources...",
+               .prompt = "Set the lightsources of the selection"});
+    r.Declare({.id = cmd::SetGroupTextures,
+               .text = "Set Group Texture/Heights...",
+               .prompt = "Change textures of selected surfaces",
+               .tooltip = "Change textures of selected surfaces"});
+    r.Declare({.id = cmd::SetGroupItemProperties,
+               .text = "Set Group Item Properties...",
+               .prompt = "Edit the selected objects together"});
+    for (int n = 0; n <= 8; ++n)
+        r.Declare({.id = cmd::SelectionLayer[n],
+                   .text = n == 0 ? "Selection to no layer" : "Selection to layer",
+                   .prompt = "Put the selection on this layer",
+                   .run = [n](const CommandContext& c) { c.view->SetSelectionLayer(n); },
+                   .state = rule::NeedsView});
+
+    r.Declare(Elevation(cmd::RaiseCeiling, "Raise Ceiling", "Raise ceiling height by 128 units",
+                        Key(Qt::Key_PageUp, shift)));
+    r.Declare(Elevation(cmd::RaiseFloor, "Raise Floor", "Raise floor height by 128 units",
+                        Key(Qt::Key_PageUp, ctrl)));
+    r.Declare(Elevation(cmd::RaisePolygon, "Raise Polygon", "Raise ceiling and floor height by 128 units",
+                        Key(Qt::Key_PageUp)));
+    r.Declare(Elevation(cmd::LowerFloor, "Lower Floor", "Lower floor height by 128 units",
+                        Key(Qt::Key_PageDown, ctrl)));
+    r.Declare(Elevation(cmd::LowerCeiling, "Lower Ceiling", "Lower ceiling height by 128 units",
+                        Key(Qt::Key_PageDown, shift)));
+    r.Declare(Elevation(cmd::LowerPolygon, "Lower Polygon", "Lower ceiling and floor height by 128 units",
+                        Key(Qt::Key_PageDown)));
+}
+
+}  // namespace vask

@@ -1,0 +1,90 @@
+// The Scenario and Utilities menus: the document's level commands, the
+// level-wide editors and the selection queries.
+#include "app/CVaskDoc.h"
+#include "app/CommandIds.h"
+#include "app/Commands.h"
+
+namespace vask {
+
+namespace {
+
+Command ScenarioItem(int id, const char* text, const char* prompt, const char* tooltip = "",
+                     bool separatorBefore = false) {
+    return {.id = id,
+            .text = text,
+            .prompt = prompt,
+            .tooltip = tooltip,
+            .menu = "&Scenario",
+            .separatorBefore = separatorBefore};
+}
+
+Command UtilityItem(int id, const char* text, const char* prompt, const char* tooltip = "",
+                    bool separatorBefore = false) {
+    return {.id = id,
+            .text = text,
+            .prompt = prompt,
+            .tooltip = tooltip,
+            .menu = "&Utilities",
+            .separatorBefore = separatorBefore};
+}
+
+Command WithHandler(Command c, void (*run)(CVaskDoc&)) {
+    c.run = [run](const CommandContext& ctx) { run(*ctx.document); };
+    c.state = rule::NeedsDocument;
+    return c;
+}
+
+}  // namespace
+
+void DeclareScenarioCommands(CommandRegistry& r) {
+    using namespace cmd;
+    r.Declare(ScenarioItem(MissionInfo, "Mission &Info for this Level...",
+                           "Edit mission information for the current map", "Edit mission info"));
+    r.Declare(ScenarioItem(ItemPlacement, "Item &Placement Info...",
+                           "Edit minimum, maximum, and random item occurrences",
+                           "Edit occurrence of map objects"));
+    r.Declare(ScenarioItem(NewAnnotation, "New Map Annotation...", "Add text annotation to the current level",
+                           "New text annotation"));
+    r.Declare(ScenarioItem(Lightsources, "&Lightsources...", "Edit the lightsources of the current level", "",
+                           true));
+    r.Declare(ScenarioItem(Media, "&Media (lava, water)...", "Edit the liquids of the current level"));
+    r.Declare(ScenarioItem(Terminals, "&Terminals/Consoles...",
+                           "Edit the computer terminals of the current level"));
+    r.Declare(WithHandler(
+        ScenarioItem(ChooseLevel, "&Choose Level from Scenario...", "Choose the level to edit", "", true),
+        [](CVaskDoc& d) { d.OnChooseLevel(); }));
+    r.Declare(WithHandler(
+        ScenarioItem(AddNewLevel, "Add &New Level", "Add an empty level at the end of the scenario"),
+        [](CVaskDoc& d) { d.OnAddNewLevel(); }));
+    r.Declare(WithHandler(ScenarioItem(DeleteCurrentLevel, "&Delete Current Level",
+                                       "Remove the current level from the scenario"),
+                          [](CVaskDoc& d) { d.OnDeleteCurrentLevel(); }));
+    r.Declare(WithHandler(
+        ScenarioItem(AppendLevels, "&Append Levels...", "Add levels of another scenario file to this one"),
+        [](CVaskDoc& d) { d.OnAppendLevels(); }));
+}
+
+void DeclareUtilityCommands(CommandRegistry& r) {
+    using namespace cmd;
+    r.Declare(UtilityItem(SelectByTag, "Select according to tag...",
+                          "Select the polygons, lines and platforms of a tag"));
+    r.Declare(UtilityItem(SelectByLight, "Select according to light...", "Select what a lightsource lights"));
+    r.Declare(
+        UtilityItem(SelectByMedium, "Select according to medium...", "Select the polygons of a medium"));
+    r.Declare(
+        UtilityItem(SelectByHeight, "Select according to height...", "Select polygons by their heights"));
+    r.Declare(UtilityItem(SelectPolygonSides, "Select sides of selected polygons",
+                          "Select the sides of the selected polygons"));
+    r.Declare(UtilityItem(SelectOverlappingPoints, "Select overlapping points",
+                          "Select overlapping points (which can cause divide-by-zero errors)",
+                          "Select overlapping points"));
+    r.Declare(WithHandler(UtilityItem(DetectBugs, "Detect bugs in current level",
+                                      "Find possible causes of map crashes", "Find Bugs", true),
+                          [](CVaskDoc& d) { d.OnCheckLevel(false); }));
+    r.Declare(WithHandler(UtilityItem(AutoFixBugs, "Auto-fix detected bugs",
+                                      "If bugs are detected, the editor will automatically try to fix them",
+                                      "Automatically fix detected bugs"),
+                          [](CVaskDoc& d) { d.OnCheckLevel(true); }));
+}
+
+}  // namespace vask
