@@ -7,7 +7,7 @@
 #include "model/EditorSettings.h"
 #include "scenario/Scenario.h"
 #include "textures/TextureCache.h"
-#include "view/ElementGeometry.h"
+#include "tools/ElementGeometry.h"
 #include "view/MapPainter.h"
 
 namespace {

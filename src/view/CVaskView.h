@@ -14,10 +14,10 @@
 #include <mutex>
 #include <optional>
 
-#include "view/ElementGeometry.h"
+#include "tools/ElementGeometry.h"
 #include "view/MapDocument.h"
 #include "view/MapTool.h"
-#include "view/ViewMapping.h"
+#include "tools/ViewMapping.h"
 
 namespace vask {
 

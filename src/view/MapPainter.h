@@ -16,8 +16,8 @@
 
 #include "model/Level.h"
 #include "scenario/DirectoryEntry.h"
-#include "view/ElementGeometry.h"
-#include "view/ViewMapping.h"
+#include "tools/ElementGeometry.h"
+#include "tools/ViewMapping.h"
 
 namespace vask {
 

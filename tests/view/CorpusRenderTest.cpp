@@ -15,7 +15,7 @@
 #include "model/EditorSettings.h"
 #include "model/Reporting.h"
 #include "scenario/Scenario.h"
-#include "view/ElementGeometry.h"
+#include "tools/ElementGeometry.h"
 #include "view/MapPainter.h"
 
 namespace vask {

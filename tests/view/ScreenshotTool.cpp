@@ -20,7 +20,7 @@
 #include "model/DefaultRecords.h"
 #include "textures/DemoShapes.h"
 #include "view/CVaskView.h"
-#include "view/ElementGeometry.h"
+#include "tools/ElementGeometry.h"
 
 using namespace vask;
 

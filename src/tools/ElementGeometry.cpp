@@ -1,4 +1,4 @@
-#include "view/ElementGeometry.h"
+#include "tools/ElementGeometry.h"
 
 #include <algorithm>
 #include <cmath>

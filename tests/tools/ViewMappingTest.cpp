@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "view/ViewMapping.h"
+#include "tools/ViewMapping.h"
 
 namespace vask {
 namespace {

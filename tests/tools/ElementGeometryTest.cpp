@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "editing/Selection.h"
-#include "view/ElementGeometry.h"
+#include "tools/ElementGeometry.h"
 #include "view/TestLevel.h"
 
 namespace vask {

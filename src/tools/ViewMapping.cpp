@@ -1,4 +1,4 @@
-#include "view/ViewMapping.h"
+#include "tools/ViewMapping.h"
 
 #include <algorithm>
 #include <cmath>
