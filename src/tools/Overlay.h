@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/MapRect.h"
+#include "model/Geometry.h"
 
 namespace vask {
 

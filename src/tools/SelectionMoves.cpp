@@ -76,7 +76,7 @@ void SelectInRect(Level& level, const MapRect& rect, uint32_t displayFlags, cons
 MapPolygon* VisiblePolygonAt(Level& level, int32_t x, int32_t y, uint32_t displayFlags) {
     LevelGuard::Scope hold(level.Guard());
     for (auto& p : level.polygons)
-        if (IsVisible(*p, displayFlags) && InsidePolygonArea(*p, x, y)) return p.get();
+        if (IsVisible(*p, displayFlags) && PointInPolygon(*p, x, y, EdgeRule::HalfOpen)) return p.get();
     return nullptr;
 }
 
