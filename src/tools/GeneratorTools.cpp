@@ -34,14 +34,14 @@ void StairsTool::LButtonUp(const ToolInput& in) {
     if (!busy) return;
     busy = 0;
     if (!host_.CurrentLevel()) return;
-    ChangeSelection([](Level& l) { DeselectAll(l); });
+    ChangeSelection([](Edit& e) { DeselectAll(e); });
     endX_ = ClampCoordinate(in.view.SnapX(in.x));
     endY_ = ClampCoordinate(in.view.SnapY(in.y));
     if (SquaredLength(startX_, startY_, endX_, endY_) <= 256) return;
     StairSettings& settings = CurrentStairSettings();
     if (!host_.AskStairSettings(settings)) return;
-    ToolEdit& e = Edit("Stairs");
-    if (AddStairs(e.level(), startX_, startY_, endX_, endY_, settings, host_.Messages()))
+    ToolEdit& e = Open("Stairs");
+    if (AddStairs(e.edit(), startX_, startY_, endX_, endY_, settings, host_.Messages()))
         CommitEdit();
     else
         CancelEdit();
@@ -80,8 +80,8 @@ void EllipseTool::LButtonUp(const ToolInput& in) {
     ShapeSettings& settings = CurrentShapeSettings();
     if (!host_.AskShapeSettings(settings)) return;
     const MapRect rect{std::min(ax_, bx_), std::min(ay_, by_), std::max(ax_, bx_), std::max(ay_, by_)};
-    ToolEdit& e = Edit("Ellipse");
-    if (AddEllipse(e.level(), rect, settings, host_.Messages()))
+    ToolEdit& e = Open("Ellipse");
+    if (AddEllipse(e.edit(), rect, settings, host_.Messages()))
         CommitEdit();
     else
         CancelEdit();

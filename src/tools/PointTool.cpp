@@ -24,18 +24,10 @@ void PointTool::LButtonDown(const ToolInput& in) {
     held_ = NearestPoint(*level, in.x, in.y, ContextOf(in.view));
     if (!held_) return;
     // The candidate selection of the drag is no undo step.
-    Level& l = Edit("Select", false).level();
-    DeselectAll(l);
-    held_->Select();
-    auto snapshot = [](auto& list) {
-        for (auto& e : list) e->TakeSnapshot();
-    };
-    snapshot(l.points);
-    snapshot(l.lines);
-    snapshot(l.sides);
-    snapshot(l.polygons);
-    snapshot(l.objects);
-    snapshot(l.annotations);
+    Edit& e = Open("Select", false).edit();
+    DeselectAll(e);
+    SelectWithVertices(e, *held_);
+    ForEverySnapshot(e, &MapElement::TakeSnapshot);
     edit_->Preview();
 }
 
@@ -46,12 +38,12 @@ void PointTool::MouseMove(const ToolInput& in) {
     if (!held_ || !edit_) return;
     cursorX_ = in.x;
     cursorY_ = in.y;
-    Level& l = edit_->level();
+    Edit& e = edit_->edit();
     const HitContext ctx = ContextOf(in.view);
-    target_ = NearestPoint(l, in.x, in.y, ctx);
-    DeselectAll(l);
-    held_->Select();
-    if (target_ && target_ != held_ && HitTest(*target_, in.x, in.y, ctx)) target_->Select();
+    target_ = NearestPoint(e.level(), in.x, in.y, ctx);
+    DeselectAll(e);
+    SelectWithVertices(e, *held_);
+    if (target_ && target_ != held_ && HitTest(*target_, in.x, in.y, ctx)) SelectWithVertices(e, *target_);
     edit_->Preview();
 }
 
@@ -69,20 +61,20 @@ void PointTool::LButtonUp(const ToolInput& in) {
         MapPoint* t = NearestPoint(*level, in.x, in.y, ctx);
         const bool merge = t && t != held && HitTest(*t, in.x, in.y, ctx);
         if (!merge) {
-            if (edit_) DeselectAll(edit_->level());
+            if (edit_) DeselectAll(edit_->edit());
             CommitEdit();
             return;
         }
         CommitEdit();
-        ToolEdit& e = Edit("Merge Points");
+        ToolEdit& e = Open("Merge Points");
         Level& l = e.level();
-        DeselectAll(l);
-        held->Select();
-        t->Select();
+        DeselectAll(e.edit());
+        SelectWithVertices(e.edit(), *held);
+        SelectWithVertices(e.edit(), *t);
         const size_t before = l.points.size();
-        MergeSelectedPoints(l, host_.Messages());
+        MergeSelectedPoints(e.edit(), host_.Messages());
         const bool merged = l.points.size() != before;
-        DeselectAll(l);
+        DeselectAll(e.edit());
         if (merged)
             CommitEdit();
         else
@@ -92,8 +84,8 @@ void PointTool::LButtonUp(const ToolInput& in) {
     if (dragged_) return;
     MapLine* line = FindNearestLine(*level, in.x, in.y);
     if (!line || !HitTest(*line, in.x, in.y, ctx)) return;
-    ToolEdit& e = Edit("Add Point");
-    if (SplitLine(e.level(), *line, in.x, in.y, host_.Messages()))
+    ToolEdit& e = Open("Add Point");
+    if (SplitLine(e.edit(), *line, in.x, in.y, host_.Messages()))
         CommitEdit();
     else
         CancelEdit();
@@ -101,7 +93,7 @@ void PointTool::LButtonUp(const ToolInput& in) {
 
 void PointTool::Cancel() {
     // No gesture outlives a command: what the drag selected is dropped.
-    if (edit_) DeselectAll(edit_->level());
+    if (edit_) DeselectAll(edit_->edit());
     CommitEdit();
     held_ = target_ = nullptr;
     leftDown = 0;
@@ -124,7 +116,7 @@ void ObjectTool::LButtonDown(const ToolInput& in) {
     if (!host_.CurrentLevel()) return;
     const int32_t x = ClampCoordinate(in.view.SnapX(in.x));
     const int32_t y = ClampCoordinate(in.view.SnapY(in.y));
-    ToolEdit& e = Edit("Place Object");
+    ToolEdit& e = Open("Place Object");
     Level& level = e.level();
     auto object = NewFromDefault<MapObject>();
     object->Location().x = x;
@@ -137,8 +129,11 @@ void ObjectTool::LButtonDown(const ToolInput& in) {
     int entry = -1;
     if (o && o->type == ObjectMonster) entry = kFirstMonsterPlacement + o->index;
     if (o && o->type == ObjectItem) entry = o->index;
-    if (entry >= 0 && entry < kItemPlacementCount)
+    if (o) e.edit().TouchAt(ChangeKind::Objects, *o, true);
+    if (entry >= 0 && entry < kItemPlacementCount) {
         level.itemPlacement[size_t(entry)].initialCount = int16_t(level.CountOccurrences(entry));
+        e.edit().Touch(ChangeKind::Mission);
+    }
     CommitEdit();
 }
 

@@ -9,25 +9,28 @@ PolygonTool::~PolygonTool() {
     Discard();
 }
 
-MapPoint* PolygonTool::VertexPoint(Level& level, const ToolInput& in) {
+MapPoint* PolygonTool::VertexPoint(Edit& edit, const ToolInput& in) {
+    Level& level = edit.level();
     const HitContext ctx = ContextOf(in.view);
     if (MapPoint* p = FindPointAt(level, in.x, in.y, in.view.displayFlags, ctx)) return p;
     // A grid point beyond the map's edge is taken back onto the edge.
     const int32_t sx = ClampCoordinate(in.view.SnapX(in.x));
     const int32_t sy = ClampCoordinate(in.view.SnapY(in.y));
     if (MapPoint* p = FindPointAt(level, sx, sy, in.view.displayFlags, ctx)) return p;
-    return level.Add(std::make_unique<MapPoint>(sx, sy));
+    MapPoint* p = level.Add(std::make_unique<MapPoint>(sx, sy));
+    if (p) edit.TouchAt(ChangeKind::Points, *p);
+    return p;
 }
 
 void PolygonTool::LButtonDown(const ToolInput& in) {
     if (!host_.CurrentLevel()) return;
     leftDown = 1;
-    ToolEdit& e = Edit("Polygon");
-    Level& level = e.level();
-    MapPoint* p = VertexPoint(level, in);
+    ToolEdit& e = Open("Polygon");
+    MapPoint* p = VertexPoint(e.edit(), in);
+    if (!p) return;
     if (!busy || !construction_) {
         busy = 1;
-        construction_ = std::make_unique<PolygonConstruction>(level);
+        construction_ = std::make_unique<PolygonConstruction>(e.edit());
         construction_->StartPolygon(*p);
         vertexCount_ = 1;
         e.Preview();

@@ -27,7 +27,7 @@ public:
     const MapPolygon* Drawing() const { return construction_ ? construction_->Polygon() : nullptr; }
 
 private:
-    MapPoint* VertexPoint(Level& level, const ToolInput& in);
+    MapPoint* VertexPoint(Edit& edit, const ToolInput& in);
     void Discard();
     void Done(PolygonConstruction::Step step);
 

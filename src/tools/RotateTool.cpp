@@ -48,10 +48,10 @@ void RotateTool::MouseMove(const ToolInput& in) {
     if (area_) TakeCentre();
 }
 
-void RotateTool::DragSelection(const ToolInput& in, Level& level) {
+void RotateTool::DragSelection(const ToolInput& in, Edit& edit) {
     const double a0 = Arg(double(pressX_) - centre_.x, double(pressY_) - centre_.y);
     const double a1 = Arg(double(in.x) - centre_.x, double(in.y) - centre_.y);
-    if (!RotateSelection(level, centre_, a1 - a0)) {
+    if (!RotateSelection(edit, centre_, a1 - a0)) {
         host_.ShowStatus(kOutsideMapStatus);
         return;
     }
@@ -178,13 +178,15 @@ void BendTool::Finish() {
             return;
         }
     if (!copies_.empty()) {
-        ToolEdit& e = Edit(scaling_ ? "Scale" : "Bend");
+        ToolEdit& e = Open(scaling_ ? "Scale" : "Bend");
         Level& level = e.level();
         for (const Copy& c : copies_) {
             if (c.index >= level.points.size()) continue;
             MapPoint& p = *level.points[c.index];
+            e.edit().TouchAt(ChangeKind::Points, p);
             p.x = int32_t(c.x);
             p.y = int32_t(c.y);
+            e.edit().TouchAt(ChangeKind::Points, p);
         }
         CommitEdit();
     }

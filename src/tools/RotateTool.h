@@ -22,7 +22,7 @@ public:
     OverlayPoint Centre() const { return centre_; }
 
 protected:
-    void DragSelection(const ToolInput& in, Level& level) override;
+    void DragSelection(const ToolInput& in, Edit& edit) override;
 
 private:
     void TakeCentre();

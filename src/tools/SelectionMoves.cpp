@@ -59,12 +59,15 @@ MapPoint* NearestPoint(Level& level, int32_t x, int32_t y, const HitContext& ctx
     return best;
 }
 
-void SelectInRect(Level& level, const MapRect& rect, uint32_t displayFlags, const HitContext& ctx) {
+void SelectInRect(Edit& edit, const MapRect& rect, uint32_t displayFlags, const HitContext& ctx) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     auto visit = [&](auto& list) {
         for (auto& e : list)
             if (IsVisible(*e, displayFlags) && IsInsideRect(*e, rect, ctx)) e->Select();
     };
+    edit.Touch(ChangeKind::Selection);
+    edit.TouchRect(rect);
     visit(level.lines);
     visit(level.sides);
     visit(level.polygons);
@@ -145,9 +148,12 @@ MoveDelta ClampMove(Level& level, int32_t dx, int32_t dy) {
     return d;
 }
 
-void MoveSelection(Level& level, int32_t dx, int32_t dy) {
+void MoveSelection(Edit& edit, int32_t dx, int32_t dy) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
-    MarkMovingPoints(level);
+    if (dx == 0 && dy == 0) return;
+    const HitContext wide = HitContext::Make(MarkerSize{}, 128);
+    const MapRect before = MovingBounds(level, wide);
     ForSelectedLocated(level, [&](MapPoint& p) {
         p.x += dx;
         p.y += dy;
@@ -156,6 +162,22 @@ void MoveSelection(Level& level, int32_t dx, int32_t dy) {
         p.x += dx;
         p.y += dy;
     });
+    edit.Touch(ChangeKind::Points | ChangeKind::Objects | ChangeKind::Annotations);
+    edit.TouchRect(before.United(MovingBounds(level, wide)));
+}
+
+void ForEverySnapshot(Edit& edit, void (MapElement::*op)()) {
+    Level& level = edit.level();
+    auto visit = [&](auto& list) {
+        for (auto& e : list) (e.get()->*op)();
+    };
+    visit(level.points);
+    visit(level.lines);
+    visit(level.sides);
+    visit(level.polygons);
+    visit(level.objects);
+    visit(level.annotations);
+    edit.Touch(ChangeKind::Selection);
 }
 
 OverlayPoint SelectionCentre(Level& level) {
@@ -178,9 +200,11 @@ double Arg(double x, double y) {
     return y >= 0 ? 1.5707963268 : -1.5707963268;
 }
 
-bool RotateSelection(Level& level, OverlayPoint c, double angle) {
+bool RotateSelection(Edit& edit, OverlayPoint c, double angle) {
+    Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
-    MarkMovingPoints(level);
+    const HitContext wide = HitContext::Make(MarkerSize{}, 128);
+    const MapRect before = MovingBounds(level, wide);
     std::vector<MapPoint*> moving;
     ForMarkedPoints(level, [&](MapPoint& p) { moving.push_back(&p); });
     ForSelectedLocated(level, [&](MapPoint& p) { moving.push_back(&p); });
@@ -198,6 +222,10 @@ bool RotateSelection(Level& level, OverlayPoint c, double angle) {
     for (size_t i = 0; i < moving.size(); ++i) {
         moving[i]->x = turned[i].x;
         moving[i]->y = turned[i].y;
+    }
+    if (!moving.empty()) {
+        edit.Touch(ChangeKind::Points | ChangeKind::Objects | ChangeKind::Annotations);
+        edit.TouchRect(before.United(MovingBounds(level, wide)));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // without letting any coordinate leave the map.
 #pragma once
 
+#include "editing/Edit.h"
 #include "model/Level.h"
 #include "tools/ElementGeometry.h"
 #include "tools/Overlay.h"
@@ -18,7 +19,7 @@ MapPoint* FindPointAt(Level& level, int32_t x, int32_t y, uint32_t displayFlags,
 MapPoint* NearestPoint(Level& level, int32_t x, int32_t y, const HitContext& ctx);
 // Selects every visible element inside the rectangle (lines, sides,
 // polygons, objects, annotations, points).
-void SelectInRect(Level& level, const MapRect& rect, uint32_t displayFlags, const HitContext& ctx);
+void SelectInRect(Edit& edit, const MapRect& rect, uint32_t displayFlags, const HitContext& ctx);
 // The first visible polygon whose area holds (x, y).
 MapPolygon* VisiblePolygonAt(Level& level, int32_t x, int32_t y, uint32_t displayFlags);
 
@@ -38,7 +39,11 @@ struct MoveDelta {
 MoveDelta ClampMove(Level& level, int32_t dx, int32_t dy);
 // Moves the marked points once each and the selected objects' and
 // annotations' locations; the caller has clamped the delta.
-void MoveSelection(Level& level, int32_t dx, int32_t dy);
+void MoveSelection(Edit& edit, int32_t dx, int32_t dy);
+
+// Takes, merges into the selection or clears the selection snapshot of
+// every element.
+void ForEverySnapshot(Edit& edit, void (MapElement::*op)());
 
 // The mean of the moving points and of the selected objects' and
 // annotations' locations, truncated; (0, 0) when nothing is selected.
@@ -47,6 +52,6 @@ OverlayPoint SelectionCentre(Level& level);
 double Arg(double x, double y);
 // Turns the selection by `angle` radians about the centre. Refuses, leaving
 // everything as it was, when a point would leave the map.
-bool RotateSelection(Level& level, OverlayPoint centre, double angle);
+bool RotateSelection(Edit& edit, OverlayPoint centre, double angle);
 
 }  // namespace vask

@@ -5,22 +5,6 @@
 
 namespace vask {
 
-namespace {
-
-void ForEveryElement(Level& level, void (MapElement::*op)()) {
-    auto visit = [&](auto& list) {
-        for (auto& e : list) (e.get()->*op)();
-    };
-    visit(level.points);
-    visit(level.lines);
-    visit(level.sides);
-    visit(level.polygons);
-    visit(level.objects);
-    visit(level.annotations);
-}
-
-}  // namespace
-
 void SelectionTool::LButtonDown(const ToolInput& in) {
     Level* level = host_.CurrentLevel();
     if (!level) return;
@@ -43,9 +27,9 @@ void SelectionTool::LButtonDown(const ToolInput& in) {
         if (!wasSelected_) {
             MapElement* held = held_;
             const bool add = modifiers_ != 0;
-            ChangeSelection([&](Level& l) {
-                if (!add) DeselectAll(l);
-                SelectWithVertices(*held);
+            ChangeSelection([&](Edit& e) {
+                if (!add) DeselectAll(e);
+                SelectWithVertices(e, *held);
             });
         }
     } else {
@@ -54,11 +38,11 @@ void SelectionTool::LButtonDown(const ToolInput& in) {
         cornerY_ = grabY_;
         area_ = 1;
         // The band's selection changes live; it is no undo step.
-        Level& l = Edit("Select", false).level();
+        Edit& e = Open("Select", false).edit();
         if (modifiers_)
-            ForEveryElement(l, &MapElement::TakeSnapshot);
+            ForEverySnapshot(e, &MapElement::TakeSnapshot);
         else
-            DeselectAll(l);
+            DeselectAll(e);
         edit_->Preview();
     }
     level = host_.CurrentLevel();
@@ -67,12 +51,13 @@ void SelectionTool::LButtonDown(const ToolInput& in) {
     offsetY_ = in.view.snapTopEdge ? b.top - pressY_ : b.bottom - pressY_ - 1;
 }
 
-void SelectionTool::DragSelection(const ToolInput& in, Level& level) {
+void SelectionTool::DragSelection(const ToolInput& in, Edit& edit) {
+    Level& level = edit.level();
     const int32_t tx = in.view.SnapX(in.x + offsetX_);
     const int32_t ty = in.view.SnapY(in.y + offsetY_);
     const MoveDelta d = ClampMove(level, tx - offsetX_ - pressX_, ty - offsetY_ - pressY_);
     if (d.clamped) host_.ShowStatus(kOutsideMapStatus);
-    MoveSelection(level, d.dx, d.dy);
+    MoveSelection(edit, d.dx, d.dy);
     pressX_ += d.dx;
     pressY_ += d.dy;
     grabX_ = pressX_;
@@ -89,18 +74,18 @@ void SelectionTool::MouseMove(const ToolInput& in) {
     if (!busy || !leftDown) return;
     if (held_) {
         if (!drawn_ && !DragStarted(in.view, pressX_, pressY_, in.x, in.y)) return;
-        ToolEdit& e = Edit("Move");
-        DragSelection(in, e.level());
+        ToolEdit& e = Open("Move");
+        DragSelection(in, e.edit());
         drawn_ = 1;
         leftMoved = 1;
         e.Preview();
     } else if (area_ && edit_) {
         cornerX_ = in.view.SnapX(in.x);
         cornerY_ = in.view.SnapY(in.y);
-        Level& l = edit_->level();
-        DeselectAll(l);
-        ForEveryElement(l, &MapElement::MergeSnapshot);
-        SelectInRect(l, BandRect(), in.view.displayFlags, ContextOf(in.view));
+        Edit& e = edit_->edit();
+        DeselectAll(e);
+        ForEverySnapshot(e, &MapElement::MergeSnapshot);
+        SelectInRect(e, BandRect(), in.view.displayFlags, ContextOf(in.view));
         drawn_ = 1;
         edit_->Preview();
     }
@@ -115,17 +100,17 @@ void SelectionTool::LButtonUp(const ToolInput& in) {
         } else if (!wasSelected_) {
             // It was selected at the press.
         } else if (modifiers_ & KeyFlags::Shift) {
-            ChangeSelection([&](Level&) { DeselectWithVertices(*held); });
+            ChangeSelection([&](Edit& e) { DeselectWithVertices(e, *held); });
         } else {
-            ChangeSelection([&](Level& l) {
-                DeselectAll(l);
-                SelectWithVertices(*held);
+            ChangeSelection([&](Edit& e) {
+                DeselectAll(e);
+                SelectWithVertices(e, *held);
             });
         }
     } else if (area_) {
         cornerX_ = in.view.SnapX(in.x);
         cornerY_ = in.view.SnapY(in.y);
-        if (edit_) ForEveryElement(edit_->level(), &MapElement::ClearSnapshot);
+        if (edit_) ForEverySnapshot(edit_->edit(), &MapElement::ClearSnapshot);
         area_ = 0;
         CommitEdit();
     }
@@ -137,7 +122,7 @@ void SelectionTool::LButtonUp(const ToolInput& in) {
 void SelectionTool::Cancel() {
     if (area_) {
         // The selection made so far stays.
-        if (edit_) ForEveryElement(edit_->level(), &MapElement::ClearSnapshot);
+        if (edit_) ForEverySnapshot(edit_->edit(), &MapElement::ClearSnapshot);
         area_ = 0;
         CommitEdit();
     } else {

@@ -21,7 +21,7 @@ public:
 protected:
     // The drag of a held element once past the threshold; the level is the
     // gesture's open edit.
-    virtual void DragSelection(const ToolInput& in, Level& level);
+    virtual void DragSelection(const ToolInput& in, Edit& edit);
     // The rubber band's rectangle, grown by one unit on every side.
     MapRect BandRect() const;
 

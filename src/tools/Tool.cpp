@@ -37,8 +37,8 @@ bool Tool::DragStarted(const ToolView& view, int32_t pressX, int32_t pressY, int
     return d * 10.0 >= 4.0 * view.marker.x * view.dragsens;
 }
 
-ToolEdit& Tool::Edit(const std::string& name, bool recorded) {
-    if (!edit_) edit_ = host_.BeginEdit(name, recorded);
+ToolEdit& Tool::Open(const std::string& name, bool recorded) {
+    if (!edit_) edit_ = host_.BeginEdit(name, recorded, "");
     return *edit_;
 }
 

@@ -48,18 +48,18 @@ protected:
     std::unique_ptr<ToolEdit> edit_;
 
     // The open edit, beginning one named `name` when none is open.
-    ToolEdit& Edit(const std::string& name, bool recorded = true);
+    ToolEdit& Open(const std::string& name, bool recorded = true);
     void CommitEdit();
     void CancelEdit();
     // A selection-only change made at once.
     template <class F>
     void ChangeSelection(F&& change) {
         if (edit_) {
-            change(edit_->level());
+            change(edit_->edit());
             return;
         }
-        auto e = host_.BeginEdit("Select", false);
-        change(e->level());
+        auto e = host_.BeginEdit("Select", false, "");
+        change(e->edit());
         e->Commit();
     }
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "editing/Edit.h"
 #include "editing/Generators.h"
 #include "model/Level.h"
 #include "model/Reporting.h"
@@ -18,11 +19,13 @@ namespace vask {
 class ToolEdit {
 public:
     virtual ~ToolEdit() = default;
-    virtual Level& level() = 0;
+    virtual Edit& edit() = 0;
+    Level& level() { return edit().level(); }
     // Lets the views show the change so far, without making a step.
     virtual void Preview() = 0;
-    // One undo step (none for an unrecorded edit), one change notice.
-    virtual void Commit() = 0;
+    // One undo step (none for an unrecorded edit or when nothing changed),
+    // one change notice. Returns whether a step was made.
+    virtual bool Commit() = 0;
     // The level as it was when the edit began; no step.
     virtual void Cancel() = 0;
 };
@@ -34,8 +37,10 @@ public:
     // an edit.
     virtual Level* CurrentLevel() = 0;
     virtual ToolView View() const = 0;
-    // `recorded` false: a selection change, which is no undo step.
-    virtual std::unique_ptr<ToolEdit> BeginEdit(const std::string& name, bool recorded) = 0;
+    // `recorded` false: a selection change, which is no undo step. Edits
+    // with the same non-empty merge key in a row make one step.
+    virtual std::unique_ptr<ToolEdit> BeginEdit(const std::string& name, bool recorded,
+                                                const std::string& mergeKey) = 0;
     virtual void RepaintAll() = 0;
     // The generator dialogs; false when cancelled. Both keep what was shown.
     virtual bool AskShapeSettings(ShapeSettings& settings) = 0;

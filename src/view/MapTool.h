@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "tools/ToolInput.h"
+
 class QPainter;
 
 namespace vask {
@@ -44,27 +46,6 @@ private:
     std::recursive_mutex mutex_;
     int depth_ = 0;
 };
-
-// Mouse key-state bits handed to the tools.
-namespace KeyFlags {
-inline constexpr uint32_t Left = 0x0001;
-inline constexpr uint32_t Right = 0x0002;
-inline constexpr uint32_t Shift = 0x0004;
-inline constexpr uint32_t Ctrl = 0x0008;
-}  // namespace KeyFlags
-
-// Tool modes; 2, 3 and 7 are not used.
-namespace ToolMode {
-inline constexpr int Selection = 1;
-inline constexpr int Polygon = 4;
-inline constexpr int Object = 5;
-inline constexpr int Point = 6;
-inline constexpr int Pan = 8;
-inline constexpr int Rotate = 9;
-inline constexpr int Bend = 10;
-inline constexpr int Stairs = 11;
-inline constexpr int Ellipse = 12;
-}  // namespace ToolMode
 
 class MapTool {
 public:

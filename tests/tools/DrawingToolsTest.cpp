@@ -17,6 +17,7 @@ protected:
 };
 
 TEST_F(PolygonToolTest, ClickingTheFirstVertexAgainCompletesThePolygon) {
+    const auto before = host.Bytes();
     Clicks({{0, 0}, {1000, 30}, {1030, 1000}});
     Click(tool, 1024, 0);  // on the second vertex: nothing more
     EXPECT_EQ(tool.VertexCount(), 3);
@@ -31,6 +32,8 @@ TEST_F(PolygonToolTest, ClickingTheFirstVertexAgainCompletesThePolygon) {
     EXPECT_EQ(tool.busy, 0);
     EXPECT_EQ(host.steps, std::vector<std::string>{"Polygon"});
     EXPECT_TRUE(StructuralFindings().empty());
+    ASSERT_TRUE(host.document.GetHistory().Undo());
+    EXPECT_EQ(host.Bytes(), before) << "undo gives back the level byte for byte";
 }
 
 TEST_F(PolygonToolTest, TheEighthVertexCompletesAtOnce) {
@@ -56,12 +59,14 @@ TEST_F(PolygonToolTest, TwoRoomsDrawnSideBySideShareTheirWall) {
 }
 
 TEST_F(PolygonToolTest, CancelLeavesNothingButThePointsThatWereThere) {
-    MapPoint* existing = level().Add(std::make_unique<MapPoint>(0, 0));
+    level().Add(std::make_unique<MapPoint>(0, 0));
+    const auto before = host.Bytes();
     Clicks({{0, 0}, {1024, 0}});
     EXPECT_EQ(level().points.size(), 2u);
     tool.Cancel();
     EXPECT_EQ(level().points.size(), 1u);
-    EXPECT_EQ(level().points[0].get(), existing);
+    EXPECT_TRUE(PointAt(0, 0));
+    EXPECT_EQ(host.Bytes(), before);
     EXPECT_TRUE(host.steps.empty());
     EXPECT_EQ(host.open, 0);
     EXPECT_TRUE(tool.GetOverlay().Empty());
@@ -125,8 +130,8 @@ class PointToolTest : public ToolTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
-        room = LevelBuilder(level()).Room(0, 0, 2048, 2048);
-        DeselectAll(level());
+        room = LevelBuilder(setup()).Room(0, 0, 2048, 2048);
+        DeselectAll(setup());
     }
     PointTool tool{host};
     MapPolygon* room = nullptr;
@@ -150,8 +155,8 @@ TEST_F(PointToolTest, ClicksAwayFromAMiddleChangeNothing) {
 }
 
 TEST_F(PointToolTest, DraggingAPointOntoAnotherMergesThem) {
-    LevelBuilder(level()).Room(2048, 0, 4096, 2048);
-    DeselectAll(level());
+    LevelBuilder(setup()).Room(2048, 0, 4096, 2048);
+    DeselectAll(setup());
     const size_t points = level().points.size();
     tool.LButtonDown(At(2048, 2048, KeyFlags::Left));
     tool.MouseMove(At(3000, 2000, KeyFlags::Left));
@@ -178,8 +183,8 @@ TEST_F(PointToolTest, DraggingAPointOntoEmptyMapChangesNothing) {
 }
 
 TEST_F(PointToolTest, HiddenPointsAreFoundToo) {
-    LevelBuilder(level()).Room(2048, 0, 4096, 2048);
-    DeselectAll(level());
+    LevelBuilder(setup()).Room(2048, 0, 4096, 2048);
+    DeselectAll(setup());
     host.view.displayFlags &= ~0x10u;
     tool.LButtonDown(At(2048, 2048, KeyFlags::Left));
     tool.LButtonUp(At(4096, 2048));
@@ -192,7 +197,7 @@ protected:
 };
 
 TEST_F(ObjectToolTest, EachKindLandsOnTheGridInItsPolygonAndIsCounted) {
-    MapPolygon* room = LevelBuilder(level()).Room(0, -2048, 2048, 2048);
+    MapPolygon* room = LevelBuilder(setup()).Room(0, -2048, 2048, 2048);
     struct Case {
         int16_t type, index;
         int entry;  // placement entry recounted, -1 none

@@ -12,11 +12,11 @@ class SelectionToolTest : public ToolTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
-        LevelBuilder build(level());
+        LevelBuilder build(setup());
         a = build.Room(0, 0, 1024, 1024);
         b = build.Room(2048, 0, 3072, 1024);
         object = build.PlaceObject(ObjectItem, 1, 1100, 1100);
-        DeselectAll(level());
+        DeselectAll(setup());
     }
     MapElement* Named(char c) {
         if (c == 'a') return a;
@@ -57,8 +57,8 @@ TEST_F(SelectionToolTest, ClicksSelectAsTheModifiersSay) {
     };
     for (const ClickCase& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
-        DeselectAll(level());
-        for (const char* p = c.before; *p; ++p) SelectWithVertices(*Named(*p));
+        DeselectAll(setup());
+        for (const char* p = c.before; *p; ++p) SelectWithVertices(setup(), *Named(*p));
         Click(tool, c.x, c.y, c.keys);
         EXPECT_EQ(Chosen(), c.after);
         EXPECT_EQ(tool.busy, 0);
@@ -75,16 +75,16 @@ TEST_F(SelectionToolTest, RubberBandsSelectWhatLiesInside) {
     for (MapPoint* p : a->points) EXPECT_TRUE(p->IsSelected());
 
     // Ctrl on an element starts a band instead of a drag, and adds.
-    DeselectAll(level());
-    SelectWithVertices(*b);
+    DeselectAll(setup());
+    SelectWithVertices(setup(), *b);
     Drag(tool, 1100, 1100, -100, -100, KeyFlags::Ctrl);
     EXPECT_EQ(Chosen(), "ab");
     EXPECT_EQ(object->Location().x, 1100) << "a Ctrl press never moves";
 
     // Shift adds too; the snapshot is cleared at the release, so the next
     // plain band starts afresh.
-    DeselectAll(level());
-    SelectWithVertices(*b);
+    DeselectAll(setup());
+    SelectWithVertices(setup(), *b);
     Drag(tool, -100, -100, 1050, 1050, KeyFlags::Shift);
     EXPECT_EQ(Chosen(), "ab");
     Drag(tool, 1500, -500, 3500, 1500);
@@ -105,13 +105,19 @@ TEST_F(SelectionToolTest, BandShowsItsRectangleOnlyWhileDragging) {
 }
 
 TEST_F(SelectionToolTest, ShortDragIsAClick) {
-    SelectWithVertices(*a);
-    SelectWithVertices(*b);
+    SelectWithVertices(setup(), *a);
+    SelectWithVertices(setup(), *b);
     // The threshold is 0.4 x 12 x 40 = 192 units, doubled while snapping.
     Drag(tool, 512, 512, 512 + 300, 512);
     EXPECT_EQ(PointAt(0, 0), a->points[0]) << "nothing moved";
     EXPECT_EQ(Chosen(), "a");
     EXPECT_TRUE(host.steps.empty());
+}
+
+int32_t RoomLeft(TestHost& h) {
+    int32_t left = INT32_MAX;
+    for (auto& p : h.level().points) left = std::min(left, p->x);
+    return left;
 }
 
 struct MoveCase {
@@ -132,9 +138,9 @@ TEST_F(SelectionToolTest, DragMovesTheSelectionWithAnEdgeOnTheGrid) {
         h.view = host.view;
         h.view.snapLeftEdge = c.snapLeft;
         h.view.snapTopEdge = c.snapTop;
-        MapPolygon* room = LevelBuilder(h.level()).Room(100, 100, 1124, 1124);
-        DeselectAll(h.level());
-        SelectWithVertices(*room);
+        MapPolygon* room = LevelBuilder(h.setup()).Room(100, 100, 1124, 1124);
+        DeselectAll(h.setup());
+        SelectWithVertices(h.setup(), *room);
         SelectionTool t(h);
         auto at = [&](int32_t x, int32_t y) {
             ToolInput in;
@@ -154,15 +160,17 @@ TEST_F(SelectionToolTest, DragMovesTheSelectionWithAnEdgeOnTheGrid) {
         EXPECT_EQ(c.snapTop ? r.top % 1024 : (r.bottom - 1) % 1024, 0);
         EXPECT_EQ(r.right - r.left, 1025) << "the room keeps its shape";
         EXPECT_EQ(h.steps, std::vector<std::string>{"Move"}) << "a drag is one step";
+        ASSERT_TRUE(h.document.GetHistory().Undo());
+        EXPECT_EQ(RoomLeft(h), 100) << "undo puts the room back";
     }
 }
 
 TEST_F(SelectionToolTest, DragStopsAtTheMapsEdge) {
     TestHost h;
     h.view = host.view;
-    MapPolygon* room = LevelBuilder(h.level()).Room(31232, 0, 32256, 1024);
-    DeselectAll(h.level());
-    SelectWithVertices(*room);
+    MapPolygon* room = LevelBuilder(h.setup()).Room(31232, 0, 32256, 1024);
+    DeselectAll(h.setup());
+    SelectWithVertices(h.setup(), *room);
     SelectionTool t(h);
     ToolInput in;
     in.view = h.view;
@@ -184,15 +192,19 @@ TEST_F(SelectionToolTest, DragStopsAtTheMapsEdge) {
 }
 
 TEST_F(SelectionToolTest, CancelledDragLeavesNoStep) {
-    SelectWithVertices(*a);
+    SelectWithVertices(setup(), *a);
+    const auto before = host.Bytes();
     tool.LButtonDown(At(512, 512, KeyFlags::Left));
     tool.MouseMove(At(2512, 512, KeyFlags::Left));
+    EXPECT_FALSE(PointAt(0, 0)) << "the room follows the drag";
     EXPECT_EQ(host.open, 1) << "the drag's edit stays open until the release";
     tool.Cancel();
     tool.LButtonUp(At(2512, 512));
     EXPECT_TRUE(host.steps.empty());
     EXPECT_EQ(host.cancels, 1);
     EXPECT_EQ(host.open, 0);
+    EXPECT_EQ(host.Bytes(), before);
+    EXPECT_EQ(host.document.GetHistory().Count(), 0);
 }
 
 }  // namespace

@@ -1,31 +1,43 @@
 #include "ToolFixture.h"
 
 #include "checker/LevelChecker.h"
+#include "document/Transaction.h"
+#include "model/LevelCopy.h"
 #include "scenario/DirectoryEntry.h"
 #include "scenario/LevelCodec.h"
+#include "scenario/Scenario.h"
 
 namespace vask::testing {
 
+// Counts what the tools do with their edits on top of the transaction.
 class TestEdit : public ToolEdit {
 public:
-    TestEdit(TestHost& host, std::string name, bool recorded)
-        : host_(host), name_(std::move(name)), recorded_(recorded) {
+    TestEdit(TestHost& host, std::string name, bool recorded, std::string mergeKey)
+        : host_(host),
+          name_(name),
+          transaction_(host.document, std::move(name), {std::move(mergeKey), recorded}) {
         ++host_.open;
     }
     ~TestEdit() override {
         if (!done_) Cancel();
     }
-    Level& level() override { return *host_.level_; }
-    void Preview() override {}
-    void Commit() override {
+    Edit& edit() override { return transaction_.edit(); }
+    void Preview() override { transaction_.Preview(); }
+    bool Commit() override {
         End();
-        if (recorded_)
+        const int before = host_.document.GetHistory().Count();
+        const bool stepped = transaction_.Commit();
+        if (stepped) {
             host_.steps.push_back(name_);
-        else
+            EXPECT_EQ(host_.document.GetHistory().Count(), before + 1);
+        } else {
             ++host_.unrecordedCommits;
+        }
+        return stepped;
     }
     void Cancel() override {
         End();
+        transaction_.Cancel();
         ++host_.cancels;
     }
 
@@ -37,19 +49,30 @@ private:
     }
     TestHost& host_;
     std::string name_;
-    bool recorded_;
+    Transaction transaction_;
     bool done_ = false;
 };
 
-TestHost::TestHost() : level_(std::make_unique<Level>()) {
-    for (int i = 0; i < 4; ++i) level_->lightsources.push_back(Defaults().lightsource);
+namespace {
+
+std::unique_ptr<Scenario> OneLevel() {
+    auto s = std::make_unique<Scenario>(false);
+    s->AddLevel();
+    return s;
+}
+
+}  // namespace
+
+TestHost::TestHost() : document(OneLevel()), setup_(level()) {
+    for (int i = 0; i < 4; ++i) level().lightsources.push_back(Defaults().lightsource);
 }
 
 TestHost::~TestHost() = default;
 
-std::unique_ptr<ToolEdit> TestHost::BeginEdit(const std::string& name, bool recorded) {
+std::unique_ptr<ToolEdit> TestHost::BeginEdit(const std::string& name, bool recorded,
+                                              const std::string& mergeKey) {
     EXPECT_EQ(open, 0) << "a second edit opened while one is open: " << name;
-    return std::make_unique<TestEdit>(*this, name, recorded);
+    return std::make_unique<TestEdit>(*this, name, recorded, mergeKey);
 }
 
 std::vector<uint8_t> TestHost::Bytes() {
@@ -58,7 +81,8 @@ std::vector<uint8_t> TestHost::Bytes() {
     NullSink quiet;
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(EncodeLevel(*level_, DirectoryEntry{}, settings, quiet, bytes, error)) << error;
+    auto copy = CloneLevel(level());
+    EXPECT_TRUE(EncodeLevel(*copy, DirectoryEntry{}, settings, quiet, bytes, error)) << error;
     return bytes;
 }
 

@@ -8,19 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "document/Document.h"
 #include "editing/LevelBuilder.h"
+#include "editing/Selection.h"
 #include "model/DefaultRecords.h"
 #include "model/Level.h"
 #include "tools/Tool.h"
 
 namespace vask::testing {
 
+// Edits are real transactions of a one-level document, so a cancel rolls
+// back exactly and every commit is checked against the history.
 class TestHost : public ToolHost {
 public:
     TestHost();
     ~TestHost() override;
 
-    Level& level() { return *level_; }
+    Document document;
+    // The document's level, changed directly only to set a test up.
+    Level& level() { return const_cast<Level&>(*document.CurrentLevel()); }
+    // A detached edit for setting up: selections and builders outside history.
+    Edit& setup() { return setup_; }
 
     // Recorded steps committed, in order, and how many edits are open now.
     std::vector<std::string> steps;
@@ -40,9 +48,10 @@ public:
     StairSettings stairs;
     int stairsAsked = 0;
 
-    Level* CurrentLevel() override { return hasLevel ? level_.get() : nullptr; }
+    Level* CurrentLevel() override { return hasLevel ? &level() : nullptr; }
     ToolView View() const override { return view; }
-    std::unique_ptr<ToolEdit> BeginEdit(const std::string& name, bool recorded) override;
+    std::unique_ptr<ToolEdit> BeginEdit(const std::string& name, bool recorded,
+                                        const std::string& mergeKey) override;
     void RepaintAll() override {}
     bool AskShapeSettings(ShapeSettings& s) override {
         ++shapeAsked;
@@ -62,7 +71,7 @@ public:
 
 private:
     friend class TestEdit;
-    std::unique_ptr<Level> level_;
+    Edit setup_;
 };
 
 class ToolTest : public ::testing::Test {
@@ -79,6 +88,7 @@ protected:
 
     TestHost host;
     Level& level() { return host.level(); }
+    Edit& setup() { return host.setup(); }
 
     ToolInput At(int32_t x, int32_t y, uint32_t keys = 0) const {
         ToolInput in;

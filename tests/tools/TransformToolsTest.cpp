@@ -18,19 +18,19 @@ protected:
     }
     // A selected square room; returns its four corner points.
     MapPolygon* SelectedRoom(int32_t l, int32_t t, int32_t r, int32_t b) {
-        MapPolygon* room = LevelBuilder(level()).Room(l, t, r, b);
-        DeselectAll(level());
-        SelectWithVertices(*room);
+        MapPolygon* room = LevelBuilder(setup()).Room(l, t, r, b);
+        DeselectAll(setup());
+        SelectWithVertices(setup(), *room);
         return room;
     }
 };
 
 TEST_F(TransformTest, RotatingTurnsClockwiseOnScreenAboutTheCentre) {
     MapPoint* p = level().Add(std::make_unique<MapPoint>(1000, 0));
-    RotateSelection(level(), {0, 0}, 11.25 * 0.01745329252);
+    RotateSelection(setup(), {0, 0}, 11.25 * 0.01745329252);
     EXPECT_EQ(p->x, 1000) << "nothing selected: nothing turns";
     p->Select();
-    ASSERT_TRUE(RotateSelection(level(), {0, 0}, 11.25 * 0.01745329252));
+    ASSERT_TRUE(RotateSelection(setup(), {0, 0}, 11.25 * 0.01745329252));
     EXPECT_EQ(p->x, 981);
     EXPECT_EQ(p->y, 195);
 }
@@ -39,7 +39,7 @@ TEST_F(TransformTest, RotationThatWouldLeaveTheMapIsRefused) {
     // Corners 45000 units from the centre turned onto an axis leave the map.
     MapPolygon* room = SelectedRoom(31000, 31000, 32000, 32000);
     const OverlayPoint c{0, 0};
-    EXPECT_FALSE(RotateSelection(level(), c, 3.1415926536 / 4));
+    EXPECT_FALSE(RotateSelection(setup(), c, 3.1415926536 / 4));
     EXPECT_EQ(room->points[0]->x, 31000) << "nothing moved";
 }
 
@@ -114,7 +114,7 @@ TEST_F(BendTest, CursorBackOnTheRayLeavesPointsWhereTheyWere) {
 
 TEST_F(BendTest, BendingMovesOnlyPointsAndASecondClickOnThePivotIsIgnored) {
     SelectedRoom(0, -1000, 1000, 0);
-    MapObject* o = LevelBuilder(level()).PlaceObject(ObjectItem, 0, 500, -500);
+    MapObject* o = LevelBuilder(setup()).PlaceObject(ObjectItem, 0, 500, -500);
     o->Select();
     Release(0, 0);
     Release(0, 0);  // on A again: no axis yet
