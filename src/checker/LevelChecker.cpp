@@ -9,6 +9,7 @@
 #include "model/GameText.h"
 #include "model/LineSides.h"
 #include "model/PlatformPairing.h"
+#include "model/TextureCollections.h"
 
 namespace vask {
 
@@ -306,6 +307,14 @@ private:
                level_.polygons[size_t(index)]->type == PolygonPlatform;
     }
 
+    // The game draws walls and surfaces only from the wall collections and
+    // the landscapes; anything else shows wrongly. A warning: nothing counts.
+    void WarnCollection(const char* kind, int id, const char* which, uint16_t texture) {
+        if (IsWallOrLandscapeTexture(texture)) return;
+        Say("%s %d: %s texture 0x%04X is in collection %d, not a wall or landscape collection", kind, id,
+            which, unsigned(texture), TextureCollection(texture));
+    }
+
     void SideProperties() {
         for (size_t i = 0; i < level_.sides.size(); ++i) {
             const MapSide& s = *level_.sides[i];
@@ -322,6 +331,9 @@ private:
             if (known) {
                 if (s.primary.texture == NO_TEXTURE)
                     Say("Side %d: primary texture (NONE) may cause smearing", id);
+                WarnCollection("Side", id, "primary", s.primary.texture);
+                if (secondary) WarnCollection("Side", id, "secondary", s.secondary.texture);
+                if (transparent) WarnCollection("Side", id, "transparent", s.transparent.texture);
                 if (!ValidLight(s.primaryLightsource)) Error("Side %d: primary lightsource is invalid", id);
                 if (secondary) {
                     if (s.secondary.texture == NO_TEXTURE)
@@ -371,6 +383,8 @@ private:
             const int id = Id(int(j));
             const int16_t p = q.permutation;
             if (q.floorHeight > q.ceilingHeight) Error("Polygon %d: floor is higher than ceiling", id);
+            WarnCollection("Polygon", id, "floor", q.floorTexture);
+            WarnCollection("Polygon", id, "ceiling", q.ceilingTexture);
             if (q.media != NONE) {
                 if (q.media < 0 || size_t(q.media) >= level_.media.size())
                     Error("Polygon %d: media number is invalid", id);

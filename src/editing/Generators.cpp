@@ -10,6 +10,7 @@
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
 #include "model/LineSides.h"
+#include "model/TextureCollections.h"
 
 namespace vask {
 
@@ -294,6 +295,7 @@ std::optional<StairCorners> AddStairs(Edit& edit, int32_t startX, int32_t startY
         MapPoint* nb = AppendPoint(edit, at(b[i + 1]));
         MapPoint* na = AppendPoint(edit, at(a[i + 1]));
         auto step = NewFromDefault<MapPolygon>();
+        GiveEnvironmentCollection(*step, level);
         step->points = {pa, pb, nb, na};
         step->floorHeight = HeightOf(floor);
         step->ceilingHeight = HeightOf(ceiling);

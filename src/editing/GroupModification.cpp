@@ -4,6 +4,7 @@
 
 #include "model/DefaultRecords.h"
 #include "model/LineSides.h"
+#include "model/TextureCollections.h"
 
 namespace vask {
 
@@ -94,9 +95,11 @@ void SetTransparentLights(Edit& edit, int16_t index) {
 }
 
 void SetFloorTextures(Edit& edit, uint16_t texture) {
+    texture = WithEnvironmentCollection(texture, edit.level());
     ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.floorTexture = texture; });
 }
 void SetCeilingTextures(Edit& edit, uint16_t texture) {
+    texture = WithEnvironmentCollection(texture, edit.level());
     ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.ceilingTexture = texture; });
 }
 void SetMedia(Edit& edit, int16_t index) {
@@ -107,12 +110,15 @@ void SetMediaLights(Edit& edit, int16_t index) {
 }
 
 void SetPrimaryTextures(Edit& edit, uint16_t texture) {
+    texture = WithEnvironmentCollection(texture, edit.level());
     ForSelectedSides(edit, [&](MapSide& s) { SetTexture(s.primary, s.primaryTransferMode, texture); });
 }
 void SetSecondaryTextures(Edit& edit, uint16_t texture) {
+    texture = WithEnvironmentCollection(texture, edit.level());
     ForSelectedSides(edit, [&](MapSide& s) { SetTexture(s.secondary, s.secondaryTransferMode, texture); });
 }
 void SetTransparentTextures(Edit& edit, uint16_t texture) {
+    texture = WithEnvironmentCollection(texture, edit.level());
     ForSelectedSides(edit,
                      [&](MapSide& s) { SetTexture(s.transparent, s.transparentTransferMode, texture); });
 }

@@ -9,6 +9,7 @@
 #include "model/DefaultRecords.h"
 #include "model/Geometry.h"
 #include "model/LineSides.h"
+#include "model/TextureCollections.h"
 
 namespace vask {
 
@@ -50,6 +51,7 @@ void AttachNewPlatform(Edit& edit, MapPolygon& polygon) {
 
 std::unique_ptr<MapPolygon> NewPolygon(Edit& edit) {
     auto polygon = NewFromDefault<MapPolygon>();
+    GiveEnvironmentCollection(*polygon, edit.level());
     AttachNewPlatform(edit, *polygon);
     return polygon;
 }

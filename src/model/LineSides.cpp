@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/DefaultRecords.h"
+#include "model/TextureCollections.h"
 
 namespace vask {
 
@@ -70,6 +71,7 @@ void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* 
 
     if (!sideLink) {
         auto created = NewFromDefault<MapSide>();
+        GiveEnvironmentCollection(*created, level);
         created->line = &line;
         created->points.clear();
         if (line.Start()) created->points.push_back(line.Start());

@@ -750,6 +750,51 @@ TEST(CheckLevel, PlatformPolygons) {
     }
 }
 
+// The game draws walls and surfaces only from the five wall collections and
+// the landscapes. A texture elsewhere is a warning that counts nothing, and
+// only textures the side's type shows are looked at.
+TEST(CheckLevel, TexturesOutsideTheWallAndLandscapeCollectionsAreWarnedAbout) {
+    struct Case {
+        const char* name;
+        int16_t sideType;
+        uint16_t primary, secondary, floor;
+        Lines body;
+    } cases[] = {
+        {"wall collections", SideFull, 0x110C, 0x000C, 0x1506, {}},
+        {"landscape", SideFull, 0x1B00, NO_TEXTURE, 0x1E02, {}},
+        {"no collection",
+         SideFull,
+         0x000C,
+         NO_TEXTURE,
+         0x0006,
+         {"Side 0: primary texture 0x000C is in collection 0, not a wall or landscape collection",
+          "Polygon 0: floor texture 0x0006 is in collection 0, not a wall or landscape collection"}},
+        {"shown secondary, with a colour table",
+         SideComposite,
+         0x110C,
+         0x3F01,
+         0x1106,
+         {"Side 0: secondary texture 0x3F01 is in collection 31, not a wall or landscape collection"}},
+        {"between the walls and the landscapes",
+         SideFull,
+         0x1600,
+         NO_TEXTURE,
+         0x1A00,
+         {"Side 0: primary texture 0x1600 is in collection 22, not a wall or landscape collection",
+          "Polygon 0: floor texture 0x1A00 is in collection 26, not a wall or landscape collection"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoRooms r;
+        MapSide* s = r.S(0);
+        s->type = c.sideType;
+        s->primary.texture = c.primary;
+        s->secondary.texture = c.secondary;
+        r.A->floorTexture = c.floor;
+        EXPECT_EQ(Check(r.level, false, false).lines, Report(c.body, 0, false, 0));
+    }
+}
+
 // Positions print as the file's 16-bit indexes.
 TEST(CheckLevel, PositionsPrintAsSixteenBit) {
     TwoRooms r;

@@ -11,6 +11,7 @@
 #include "model/DefaultRecords.h"
 #include "model/Level.h"
 #include "model/LineSides.h"
+#include "model/TextureCollections.h"
 
 namespace vask::test {
 
@@ -46,6 +47,7 @@ struct TwoRooms {
     // A side with no links at all, put at `position` of the side list.
     MapSide* InsertStraySide(int position) {
         auto s = NewFromDefault<MapSide>();
+        GiveEnvironmentCollection(*s, level);
         MapSide* raw = s.get();
         level.sides.insert(level.sides.begin() + position, std::move(s));
         return raw;

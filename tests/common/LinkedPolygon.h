@@ -8,15 +8,18 @@
 
 #include "model/DefaultRecords.h"
 #include "model/Level.h"
+#include "model/TextureCollections.h"
 
 namespace vask::test {
 
 // A polygon through the level's points at `ids`. An edge that a polygon added
 // earlier already has reuses that line, as its counterclockwise owner; every
 // other edge gets a new line the polygon owns clockwise. Builds links only;
-// no sides.
+// no sides. Its textures are the default's in the level's wall collection, as
+// the editor makes them.
 inline MapPolygon* AddLinkedPolygon(Level& level, std::initializer_list<int> ids) {
     auto poly = NewFromDefault<MapPolygon>();
+    GiveEnvironmentCollection(*poly, level);
     for (int id : ids) poly->points.push_back(level.points[size_t(id)].get());
     MapPolygon* q = level.Add(std::move(poly));
     const int n = q->VertexCount();

@@ -160,7 +160,7 @@ TEST_F(GroupModificationTest, LandscapeTexturesSwitchTheTransferMode) {
     SetTransparentTextures(edit, 0x1C00);
     EXPECT_EQ(side.transparentTransferMode, 9);
     EXPECT_EQ(side.primaryTransferMode, 0);
-    EXPECT_EQ(room->sides[3]->primary.texture, 12);  // unselected
+    EXPECT_EQ(room->sides[3]->primary.texture, 0x110C);  // unselected: as it was made
 }
 
 TEST_F(GroupModificationTest, AlignSidesMeasuresFromCeilingAndFloor) {
@@ -231,7 +231,7 @@ TEST_F(GroupModificationTest, GroupChangesStartFromTheDefaultsAndApplyOnlyWhatIs
     EXPECT_EQ(room->floorHeight, 256);
     EXPECT_EQ(room->ceilingHeight, 1024);
     EXPECT_EQ(room->media, 2);
-    EXPECT_EQ(room->floorTexture, 6);
+    EXPECT_EQ(room->floorTexture, 0x1106);  // not set: as it was made
     EXPECT_EQ(room->sides[0]->secondary.texture, 0x1105);
     EXPECT_EQ(neighbour->media, NONE);
     ASSERT_NE(shared->ccwSide, nullptr);  // the neighbour now has a step up

@@ -301,5 +301,45 @@ TEST_F(PolygonConstructionTest, SplitRefusesLinesTooShortToHoldAPoint) {
     }
 }
 
+// Surfaces the editor makes from the default records draw from the level's
+// wall collection; a default that already names a collection is kept.
+TEST_F(PolygonConstructionTest, NewSurfacesTakeTheEnvironmentsWallCollection) {
+    struct Case {
+        int16_t environment;
+        uint16_t defaultFloor;
+        uint16_t floor, ceiling, wall;
+    } cases[] = {
+        {0, 6, 0x1106, 0x110B, 0x110C},
+        {1, 6, 0x1206, 0x120B, 0x120C},
+        {2, 6, 0x1306, 0x130B, 0x130C},
+        {3, 6, 0x1406, 0x140B, 0x140C},
+        {4, 6, 0x1506, 0x150B, 0x150C},
+        {9, 6, 0x1106, 0x110B, 0x110C},       // a code the game does not know: the first set
+        {2, 0x1503, 0x1503, 0x130B, 0x130C},  // "Set AS default" chose a full descriptor
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "environment " << c.environment);
+        ResetDefaults();
+        Defaults().polygon.floorTexture = c.defaultFloor;
+        Level drawn;
+        drawn.missionInfo.environment = c.environment;
+        MapPoint* a = drawn.Add(std::make_unique<MapPoint>(0, 0));
+        MapPoint* b = drawn.Add(std::make_unique<MapPoint>(1024, 0));
+        MapPoint* d = drawn.Add(std::make_unique<MapPoint>(1024, 1024));
+        Edit drawnEdit(drawn);
+        PolygonConstruction construction(drawnEdit);
+        ASSERT_EQ(Draw(construction, {a, b, d, a}), PolygonConstruction::Step::Finished);
+        ASSERT_EQ(drawn.polygons.size(), 1u);
+        EXPECT_EQ(drawn.polygons[0]->floorTexture, c.floor);
+        EXPECT_EQ(drawn.polygons[0]->ceilingTexture, c.ceiling);
+        ASSERT_EQ(drawn.sides.size(), 3u);
+        for (const auto& side : drawn.sides) {
+            EXPECT_EQ(side->primary.texture, c.wall);
+            EXPECT_EQ(side->secondary.texture, c.wall);
+            EXPECT_EQ(side->transparent.texture, NO_TEXTURE);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vask::testing

@@ -326,7 +326,7 @@ TEST_F(LineSidesTest, RemoveUnneededFalseKeepsAndCreatesSides) {
     EXPECT_EQ(r.shared->cwSide, s);
     EXPECT_EQ(s->type, SideSplit);
     ASSERT_NE(r.shared->ccwSide, nullptr);
-    EXPECT_EQ(r.shared->ccwSide->primary.texture, 12);  // textures stay the default's
+    EXPECT_EQ(r.shared->ccwSide->primary.texture, 0x110C);  // the default's, in the wall collection
 }
 
 TEST_F(LineSidesTest, UnneededSideOutsideTheListIsUnlinkedNotDestroyed) {

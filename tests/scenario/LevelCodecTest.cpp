@@ -587,6 +587,40 @@ TEST(LevelCodec, PlatformsThatNoPolygonPairsWithAreToldBeforeTheyGo) {
         EXPECT_EQ(RecordField(saved, "POLY", layout::kPolygonSize, i, kPermutation), int16_t(i - 1));
 }
 
+// The save's side rebuild (with the editor's usual settings) adds the sides a
+// line needs; they draw from the level's wall collection. Descriptors read
+// from a file stay as they were, even without a collection.
+TEST(LevelCodec, SidesTheSaveAddsDrawFromTheWallCollection) {
+    for (int16_t environment = 0; environment < 5; ++environment) {
+        SCOPED_TRACE(::testing::Message() << "environment " << environment);
+        Level level;
+        level.missionInfo.environment = environment;
+        LevelBuilder b(level);
+        b.Square(0, 0, 1024);
+        b.Square(1024, 0, 1024, 128, 900);
+        b.UpdateSides();
+        const size_t needed = level.sides.size();
+        for (auto& l : level.lines) l->cwSide = l->ccwSide = nullptr;
+        for (auto& p : level.polygons) std::fill(std::begin(p->sides), std::end(p->sides), nullptr);
+        level.sides.clear();
+        level.polygons[0]->ceilingTexture = 0x000B;  // as if read so
+
+        Level back;
+        Decode(Encode(level, EditorSettings::Defaults()), back);
+        ASSERT_EQ(back.sides.size(), needed);
+        const uint16_t collection = uint16_t((17 + environment) << 8);
+        for (const auto& side : back.sides) {
+            EXPECT_EQ(side->primary.texture, collection | 12);
+            EXPECT_EQ(side->secondary.texture, collection | 12);
+        }
+        EXPECT_EQ(back.polygons[0]->ceilingTexture, 0x000B);
+
+        Level reloaded;
+        Decode(Encode(back), reloaded, EditorSettings::Defaults());
+        EXPECT_EQ(reloaded.polygons[0]->ceilingTexture, 0x000B);
+    }
+}
+
 TEST(LevelCodec, ExtendedPointsCarryTheirDerivedFields) {
     Level level;
     LevelBuilder(level).Square(0, 0, 1024, 32, 600);
