@@ -14,7 +14,7 @@
 #include "scenario/Scenario.h"
 #include "textures/ShapesFile.h"
 #include "textures/TextureCache.h"
-#include "textures/TextureSheet.h"
+#include "textures/WallCollections.h"
 
 namespace {
 
@@ -129,15 +129,15 @@ int RunWalk(const QStringList& args) {
                                                .toStdString());
     }
 
-    auto sheet = std::make_unique<vask::TextureSheet>();
+    auto walls = std::make_unique<vask::WallCollections>();
     if (!shapes.isEmpty()) {
         auto source = vask::ShapesFile::Open(vask::cli::LocalPath(shapes));
-        if (!source || !sheet->Build(*source).usable)
+        if (!source || walls->Build(*source) == 0)
             std::fprintf(
                 stderr, "vask-cli walk: %s: %s\n", qPrintable(shapes),
                 QString(vask::TextureCache::kUnusableMessage).replace('\n', ' ').toLocal8Bit().constData());
     }
-    const vask::SheetTexels texels(*sheet);
+    const vask::CollectionTexels texels(*walls);
 
     vask::WalkRenderer renderer;
     vask::WalkFrame frame;

@@ -1,6 +1,7 @@
 #include "render3d/TexelSource.h"
 
 #include "textures/TextureSheet.h"
+#include "textures/WallCollections.h"
 
 namespace vask {
 
@@ -16,6 +17,11 @@ TexelCell SheetTexels::Cell(uint16_t texture, int environment) const {
     const size_t at = size_t(TextureSheet::CellY(band, bitmap)) * TextureSheet::kWidth +
                       size_t(TextureSheet::CellX(bitmap));
     return {sheet_.Pixels().data() + at, TextureSheet::kWidth};
+}
+
+TexelCell CollectionTexels::Cell(uint16_t texture, int) const {
+    const uint32_t* texels = walls_.TexelsOf(texture);
+    return texels ? TexelCell{texels, WallCollections::kCell} : TexelCell{};
 }
 
 }  // namespace vask

@@ -9,6 +9,7 @@
 namespace vask {
 
 class TextureSheet;
+class WallCollections;
 
 struct TexelCell {
     const uint32_t* texels = nullptr;  // nullptr: no texture
@@ -37,6 +38,17 @@ public:
 
 private:
     const TextureSheet& sheet_;
+};
+
+// Every bitmap of the five wall collections: the texture value names its
+// collection and bitmap; one the shapes file lacks is the placeholder.
+class CollectionTexels : public TexelSource {
+public:
+    explicit CollectionTexels(const WallCollections& walls) : walls_(walls) {}
+    TexelCell Cell(uint16_t texture, int environment) const override;
+
+private:
+    const WallCollections& walls_;
 };
 
 }  // namespace vask

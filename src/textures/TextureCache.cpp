@@ -31,6 +31,7 @@ TextureCache::TextureCache() {
 
 void TextureCache::UsePlaceholder() {
     pixels_.FillPlaceholder();
+    walls_.Clear();
     usable_ = false;
     Rebuild();
 }
@@ -42,6 +43,10 @@ bool TextureCache::LoadFile(const QString& path) {
         return false;
     }
     usable_ = pixels_.Build(*file).usable;
+    if (usable_)
+        walls_.Build(*file);
+    else
+        walls_.Clear();
     Rebuild();
     return usable_;
 }
@@ -60,6 +65,7 @@ void TextureCache::Rebuild() {
         patterns_[size_t(k)] = sheet_.copy(cell).scaled(8, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         brushes_[size_t(k)] = QBrush(patterns_[size_t(k)]);
     }
+    textureBrushes_.clear();
     palette_.resize(ShapesFile::kMaxColours);
     for (int i = 0; i < ShapesFile::kMaxColours; ++i) {
         const PaletteEntry& e = pixels_.Palette()[size_t(i)];
@@ -71,6 +77,30 @@ void TextureCache::Rebuild() {
 const QBrush* TextureCache::PatternBrush(int environment, int bitmap) const {
     const int k = TextureSheet::PatternIndex(environment, bitmap);
     return k < 0 ? nullptr : &brushes_[size_t(k)];
+}
+
+QImage TextureCache::TextureImage(uint16_t texture) const {
+    const uint32_t* texels = walls_.TexelsOf(texture);
+    if (!texels) return QImage();
+    return QImage(reinterpret_cast<const uchar*>(texels), WallCollections::kCell, WallCollections::kCell,
+                  WallCollections::kCell * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+const QBrush* TextureCache::TextureBrush(uint16_t texture, int environment) const {
+    int collection = 0, bitmap = 0;
+    if (!WallCollections::Split(texture, collection, bitmap)) {
+        if (texture == 0xFFFF || (texture & 0x0800)) return nullptr;
+        return PatternBrush(environment, texture & 0x1F);
+    }
+    const uint32_t key = uint32_t(collection) << 8 | uint32_t(bitmap);
+    auto it = textureBrushes_.find(key);
+    if (it == textureBrushes_.end())
+        it = textureBrushes_
+                 .emplace(key, QBrush(TextureImage(texture).scaled(8, 8, Qt::IgnoreAspectRatio,
+                                                                   Qt::FastTransformation)))
+                 .first;
+    return &it->second;
 }
 
 bool TextureCache::SetupTextures(bool ask, QWidget* parent) {

@@ -12,8 +12,10 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <map>
 
 #include "textures/TextureSheet.h"
+#include "textures/WallCollections.h"
 
 class QWidget;
 
@@ -58,6 +60,14 @@ public:
     // The floor brush for an environment code and bitmap number, or nullptr
     // when there is none (codes outside 0..4, bitmaps outside 0..29).
     const QBrush* PatternBrush(int environment, int bitmap) const;
+    // Every bitmap of the five wall collections (placeholders without a file).
+    const WallCollections& Walls() const { return walls_; }
+    // The floor brush of a texture value: its own collection's bitmap when it
+    // names a wall collection (the placeholder when the file lacks it), else
+    // the sheet's pattern for the environment; nullptr for none.
+    const QBrush* TextureBrush(uint16_t texture, int environment) const;
+    // The 128 x 128 image of a wall texture; a null image for none.
+    QImage TextureImage(uint16_t texture) const;
     // The 231-entry editor palette (black past the file's colour count).
     const QVector<QRgb>& Palette() const { return palette_; }
     // Called after every rebuild, so windows showing textures can repaint.
@@ -71,6 +81,8 @@ private:
     std::array<QImage, TextureSheet::kPatternCount> patterns_;
     std::array<QBrush, TextureSheet::kPatternCount> brushes_;
     QVector<QRgb> palette_;
+    WallCollections walls_;
+    mutable std::map<uint32_t, QBrush> textureBrushes_;
     QString path_;
     bool usable_ = false;
 };

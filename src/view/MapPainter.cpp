@@ -318,10 +318,8 @@ void MapPainter::DrawPolygons(Level& level, uint32_t flags, bool labels) {
             } else if (flags & Display::ShadeFloorTextures) {
                 brush = &defaultBrush;
                 const uint16_t tex = poly.floorTexture;
-                if (tex != NO_TEXTURE && !(tex & 0x0800))
-                    if (const QBrush* pattern =
-                            textures.PatternBrush(level.missionInfo.environment, tex & 0x1F))
-                        brush = pattern;
+                if (const QBrush* pattern = textures.TextureBrush(tex, level.missionInfo.environment))
+                    brush = pattern;
             } else {
                 brush = poly.type == PolygonPlatform     ? &platformBrush
                         : poly.type == PolygonZoneBorder ? &zoneBrush

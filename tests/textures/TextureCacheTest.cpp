@@ -118,6 +118,40 @@ private slots:
         QCOMPARE(cache.PatternBrush(3, 7), cache.PatternBrush(2, 7));  // environment 3 uses row 2
         QVERIFY(cache.PatternBrush(4, 7) != cache.PatternBrush(3, 7));
     }
+
+    void wallTexturesBeyondTheSheet() {
+        // Collection 21 with 50 bitmaps: bitmap b white in its first b columns.
+        test::TestCollection goo;
+        goo.colours = {{0, 0, 0}, {255, 255, 255}};
+        for (int b = 0; b < 50; ++b)
+            goo.bitmaps.push_back(test::MakeTexture([b](int c, int) { return c < 2 * b ? 1 : 0; }));
+        const auto bytes = test::BuildShapes({{21, goo}}).bytes;
+        const QString path = dir.filePath("goo.shp2");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        f.close();
+        QVERIFY(cache.LoadFile(path));
+
+        const QImage t44 = cache.TextureImage(0x152C);
+        QCOMPARE(t44.size(), QSize(128, 128));
+        QCOMPARE(t44.pixel(87, 10), qRgb(254, 254, 254));
+        QCOMPARE(t44.pixel(88, 10), qRgb(0, 0, 0));
+        // A bitmap the file lacks is the placeholder; other collections none.
+        QCOMPARE(cache.TextureImage(0x1532).pixel(64, 64), qRgb(0, 0, 0));
+        QCOMPARE(cache.TextureImage(0x1532).pixel(0, 64), qRgb(255, 0, 0));
+        QVERIFY(cache.TextureImage(0x1032).isNull());
+
+        // The map's floor brushes: one per bitmap, then the sheet's patterns.
+        const QBrush* b44 = cache.TextureBrush(0x152C, 4);
+        QVERIFY(b44);
+        QCOMPARE(b44, cache.TextureBrush(0x152C, 0));
+        QVERIFY(b44 != cache.TextureBrush(0x152B, 4));
+        QCOMPARE(b44->textureImage().size(), QSize(8, 8));
+        QCOMPARE(cache.TextureBrush(0x0007, 1), cache.PatternBrush(1, 7));
+        QVERIFY(!cache.TextureBrush(0xFFFF, 0));
+        QVERIFY(!cache.TextureBrush(0x0807, 0));
+    }
 };
 
 QTEST_MAIN(TextureCacheTest)
