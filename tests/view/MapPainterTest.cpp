@@ -153,9 +153,16 @@ private slots:
                  insideTextured.width() * insideTextured.height());
         QCOMPARE(CountNotWhite(img, QRect(Px(552, 40), Px(980, 470))), 0);
         QCOMPARE(CountNotWhite(img, QRect(Px(40, 552), Px(470, 980))), 0);
-        // Environment 3 takes its patterns from the row of environment 2,
-        // which this file does not have: the placeholder's pattern.
+        // A texture naming its collection shows that collection's bitmap
+        // whatever the environment.
         t.level.missionInfo.environment = 3;
+        img = Render(&t.level, textures);
+        QCOMPARE(CountColour(img, insideTextured, qRgb(254, 0, 0)),
+                 insideTextured.width() * insideTextured.height());
+        // One naming no wall collection takes the sheet's pattern: environment
+        // 3 from the row of environment 2, which this file does not have, so
+        // the placeholder's pattern.
+        textured->floorTexture = 3;
         img = Render(&t.level, textures);
         QCOMPARE(CountColour(img, insideTextured, qRgb(254, 0, 0)), 0);
         const QImage& pattern = TextureCache::Instance().Pattern(2 * 30 + 3);
