@@ -8,6 +8,7 @@
 #include "checker/LevelChecker.h"
 #include "dialogs/ProgressDialog.h"
 #include "dialogs/UserPrompts.h"
+#include "document/ScenarioFiles.h"
 #include "model/EditorSettings.h"
 #include "model/GameText.h"
 #include "scenario/Scenario.h"
@@ -88,7 +89,7 @@ bool CVaskDoc::Load(const QString& path, QString& error) {
     PromptMessages messages(host_.DialogParent());
     std::string problem;
     const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
-        return loaded->Load(LocalPath(path), CurrentSettings(), sinks, problem);
+        return OpenScenario(*loaded, LocalPath(path), CurrentSettings(), sinks, problem);
     });
     if (!ok) {
         error = QString::fromStdString(problem);
@@ -104,7 +105,7 @@ bool CVaskDoc::Save(const QString& path, QString& error) {
     PromptMessages messages(host_.DialogParent());
     std::string problem;
     const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
-        return scenario_->Save(LocalPath(path), CurrentSettings(), sinks, problem);
+        return SaveScenario(*scenario_, LocalPath(path), CurrentSettings(), sinks, problem);
     });
     // The save's repairs may have changed what the views show.
     UpdateAllViews();
@@ -225,7 +226,7 @@ void CVaskDoc::AppendLevelsFrom(const QString& path) {
     PromptMessages messages(parent);
     std::string problem;
     const bool ok = WithProgress(host_, messages, &selector, [&](const ScenarioSinks& sinks) {
-        return other.Load(LocalPath(path), CurrentSettings(), sinks, problem);
+        return OpenScenario(other, LocalPath(path), CurrentSettings(), sinks, problem);
     });
     if (!ok) {
         // Nothing was read, so nothing changes.

@@ -6,6 +6,7 @@
 #include "checker/LevelChecker.h"
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "document/ScenarioFiles.h"
 
 namespace vask::cli {
 
@@ -77,7 +78,7 @@ int RunCheck(const QStringList& args) {
     StderrSinks notices(kCommand, true);
     Scenario scenario;
     std::string error;
-    if (!scenario.Load(in, loadSettings, notices.Sinks(), error)) return Fail(kCommand, error);
+    if (!OpenScenario(scenario, in, loadSettings, notices.Sinks(), error)) return Fail(kCommand, error);
     if (only >= int(scenario.levels.size()))
         return Fail(kCommand, "there is no level at position " + std::to_string(only) + "; the file has " +
                                   std::to_string(scenario.levels.size()));
@@ -97,7 +98,7 @@ int RunCheck(const QStringList& args) {
         NullSink quiet;
         ScenarioSinks sinks = notices.Sinks();
         sinks.report = &quiet;
-        if (!scenario.Save(outPath, settings, sinks, error)) return Fail(kCommand, error);
+        if (!SaveScenario(scenario, outPath, settings, sinks, error)) return Fail(kCommand, error);
     }
     return anyErrors ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "document/ScenarioFiles.h"
 #include "scenario/LevelJson.h"
 
 namespace vask::cli {
@@ -49,7 +50,8 @@ int RunDump(const QStringList& args) {
     StderrSinks sinks(kCommand, report);
     Scenario scenario;
     std::string error;
-    if (!scenario.Load(LocalPath(file), settings, sinks.Sinks(), error)) return Fail(kCommand, error);
+    if (!OpenScenario(scenario, LocalPath(file), settings, sinks.Sinks(), error))
+        return Fail(kCommand, error);
     if (level >= int(scenario.levels.size())) {
         return Fail(kCommand, "there is no level at position " + std::to_string(level) + "; the file has " +
                                   std::to_string(scenario.levels.size()));

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "document/ScenarioFiles.h"
 #include "model/GameText.h"
 #include "scenario/LevelCodec.h"
 #include "scenario/LevelJson.h"
@@ -65,7 +66,8 @@ int RunInfo(const QStringList& args) {
     settings.fixload = 0;
     StderrSinks sinks(kCommand, false);
     Scenario scenario;
-    if (!scenario.LoadBytes(data, size, "", settings, sinks.Sinks(), error)) return Fail(kCommand, error);
+    if (!OpenScenarioBytes(scenario, data, size, "", settings, sinks.Sinks(), error))
+        return Fail(kCommand, error);
 
     if (macBinary) std::printf("MacBinary: data fork of %zu bytes at offset %zu\n", forkLength, forkOffset);
     std::printf("version: %d\n", header.version);

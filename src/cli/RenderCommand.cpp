@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "document/ScenarioFiles.h"
 #include "model/EditorSettings.h"
 #include "scenario/Scenario.h"
 #include "textures/TextureCache.h"
@@ -82,7 +83,7 @@ int RunRender(const QStringList& args) {
     vask::Scenario scenario;
     vask::cli::StderrSinks notes("render", false);
     std::string error;
-    if (!scenario.Load(vask::cli::LocalPath(file), vask::CurrentSettings(), notes.Sinks(), error))
+    if (!OpenScenario(scenario, vask::cli::LocalPath(file), vask::CurrentSettings(), notes.Sinks(), error))
         return vask::cli::Fail("render", file.toStdString() + ": " + error);
     if (levelIndex >= int(scenario.levels.size()))
         return vask::cli::Fail("render", QString("%1 has %2 level(s); there is no level %3")

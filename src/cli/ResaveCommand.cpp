@@ -3,6 +3,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "document/ScenarioFiles.h"
 #include "model/GameText.h"
 #include "scenario/SideFile.h"
 
@@ -93,7 +94,7 @@ int RunResave(const QStringList& args) {
     StderrSinks sinks(kCommand, report);
     Scenario scenario;
     std::string error;
-    if (!scenario.Load(in, settings, sinks.Sinks(), error)) return Fail(kCommand, error);
+    if (!OpenScenario(scenario, in, settings, sinks.Sinks(), error)) return Fail(kCommand, error);
     for (const NewName& name : names) {
         if (name.level >= scenario.levels.size()) {
             return Fail(kCommand, "levelname." + std::to_string(name.level) + ": the scenario has " +
@@ -101,7 +102,7 @@ int RunResave(const QStringList& args) {
         }
         scenario.entries[name.level].SetLevelName(name.bytes);
     }
-    if (!scenario.Save(out, settings, sinks.Sinks(), error)) {
+    if (!SaveScenario(scenario, out, settings, sinks.Sinks(), error)) {
         std::fprintf(stderr, "vask-cli %s: %s\n", kCommand, error.c_str());
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/CliCommand.h"
+#include "document/ScenarioFiles.h"
 #include "editing/LevelBuilder.h"
 #include "model/DefaultRecords.h"
 #include "model/EditorSettings.h"
@@ -128,7 +129,7 @@ int Run(const QStringList& args) {
     ScenarioSinks sinks;
     sinks.report = &report;
     sinks.messages = &report;
-    if (!scenario.Save(QFile::encodeName(args[0]).toStdString(), settings, sinks, problem)) {
+    if (!SaveScenario(scenario, QFile::encodeName(args[0]).toStdString(), settings, sinks, problem)) {
         std::fprintf(stderr, "vask-cli sample: %s\n", problem.c_str());
         return 2;
     }

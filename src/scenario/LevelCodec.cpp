@@ -5,7 +5,6 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "checker/LevelChecker.h"
 #include "model/DefaultRecords.h"
 #include "model/LineSides.h"
 #include "model/PlatformPairing.h"
@@ -55,12 +54,6 @@ std::string TagText(uint32_t t) {
     for (char& c : s)
         if (uint8_t(c) < 0x20 || uint8_t(c) > 0x7E) c = '?';
     return s;
-}
-
-// The one place where the level check runs during load and save; always in
-// repair mode.
-void RunLevelCheck(Level& level, const EditorSettings& settings, ReportSink& report, bool show) {
-    CheckLevel(level, settings, report, true, show);
 }
 
 // Counts one kind of defect found while decoding and reports it once, with
@@ -637,8 +630,9 @@ private:
     size_t lastHeader_ = kNoHeader;
 };
 
-// The first list that the engine could not index, or an empty string.
-std::string OversizedList(const Level& level) {
+}  // namespace
+
+std::string LevelStorageProblem(const Level& level) {
     const std::pair<const char*, size_t> lists[] = {
         {"points", level.points.size()},       {"lines", level.lines.size()},
         {"sides", level.sides.size()},         {"polygons", level.polygons.size()},
@@ -653,28 +647,19 @@ std::string OversizedList(const Level& level) {
     return {};
 }
 
-}  // namespace
-
 bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, Level& level,
                  const EditorSettings& settings, ReportSink& report) {
     (void)entry;
     LevelGuard::Scope hold(level.Guard());
     Decoder decoder(level, settings, report);
-    bool usable = decoder.Run(size ? data : nullptr, data ? size : 0);
-    if (settings.fixload) RunLevelCheck(level, settings, report, false);
-    return usable;
+    return decoder.Run(size ? data : nullptr, data ? size : 0);
 }
 
 bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings& settings,
                  ReportSink& report, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
     LevelGuard::Scope hold(level.Guard());
-    if (std::string tooBig = OversizedList(level); !tooBig.empty()) {
-        error = tooBig;
-        return false;
-    }
-    if (settings.fixsave) RunLevelCheck(level, settings, report, true);
-    if (std::string tooBig = OversizedList(level); !tooBig.empty()) {
+    if (std::string tooBig = LevelStorageProblem(level); !tooBig.empty()) {
         error = tooBig;
         return false;
     }

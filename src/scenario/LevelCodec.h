@@ -3,15 +3,14 @@
 // offset) and `length` bytes of big-endian packed records.
 //
 // Decoding reads the records, builds the in-memory links from the stored
-// indexes, settles which of a platform and its polygon names the other, and,
-// with "fixload", runs the level check with repair. It never reads outside the
+// indexes and settles which of a platform and its polygon names the other. It
+// repairs nothing (the open and save pipeline does). It never reads outside the
 // bytes it is given and never trusts a count or index from the file: whatever
 // can be decoded is kept and every problem becomes a report line.
 //
-// Encoding runs the level check with "fixsave", derives the stored fields from
-// the links (SavePreparation.h) and writes the chunks in a fixed order, with
-// the chunks it does not understand kept byte for byte when "preserve" was on.
-// Encoding the same level twice gives the same bytes.
+// Encoding derives the stored fields from the links (SavePreparation.h) and writes the chunks in a fixed
+// order, with the chunks it does not understand kept byte for byte when "preserve" was on. Encoding the same
+// level twice gives the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -40,8 +39,7 @@ inline constexpr size_t kMaxStoredListSize = 32767;
 bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, Level& level,
                  const EditorSettings& settings, ReportSink& report);
 
-// Runs the level check with repair when "fixsave" is on, prepares the stored
-// fields and writes every chunk into `out` (replacing its contents); the
+// Prepares the stored fields and writes every chunk into `out` (replacing its contents); the
 // container stores out.size() as the entry's data length. The caller copies
 // the entry's name and flags into level.missionInfo first. `entry.index` is
 // the level number as written (the picture colours record it) and an entry
@@ -49,6 +47,10 @@ bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, 
 // Returns false with `error` set, and `out` empty, when the level cannot be
 // stored: a list above kMaxStoredListSize elements or a terminal too long for
 // its 16-bit fields.
+// Why the level cannot be stored (a list the engine could not index), or an
+// empty string.
+std::string LevelStorageProblem(const Level& level);
+
 bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings& settings,
                  ReportSink& report, std::vector<uint8_t>& out, std::string& error);
 

@@ -16,7 +16,6 @@ namespace vask {
 namespace {
 
 constexpr uint16_t kPointFlagsReset = 4;
-constexpr uint16_t kSideFlagsKnown = SideFlags::KnownMask;
 
 template <class List>
 void Index(std::unordered_map<const void*, int>& m, const List& list) {
@@ -36,20 +35,14 @@ const MapPolygon* Across(const MapLine& line, const MapPolygon* own) {
     return nullptr;
 }
 
-// Number of whole records of the kept chunks with this tag.
+}  // namespace
+
 int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize) {
     size_t n = 0;
     for (const auto& c : level.keptChunks)
         if (c.tag == tag) n += c.bytes.size() / recordSize;
     return int(std::min<size_t>(n, size_t(INT16_MAX)));
 }
-
-// A sound index that names no record of the kept sound chunk becomes NONE.
-void ClearDanglingSound(int16_t& index, int count) {
-    if (index != NONE && (index < 0 || index >= count)) index = NONE;
-}
-
-}  // namespace
 
 SavePositions::SavePositions(const Level& level) {
     Index(points_, level.points);
@@ -65,12 +58,7 @@ int SavePositions::Find(const Map& m, const void* e) {
     return it == m.end() ? NONE : it->second;
 }
 
-SaveContext::SaveContext(Level& l, const EditorSettings& s)
-    : level(l),
-      settings(s),
-      positions(l),
-      ambientSoundCount(KeptRecordCount(l, MakeTag("ambi"), layout::kAmbientSoundSize)),
-      randomSoundCount(KeptRecordCount(l, MakeTag("bonk"), layout::kRandomSoundSize)) {}
+SaveContext::SaveContext(Level& l, const EditorSettings& s) : level(l), settings(s), positions(l) {}
 
 void PrepareLevel(Level& level, ReportSink* report) {
     LevelGuard::Scope hold(level.Guard());
@@ -137,22 +125,12 @@ void PrepareRecord(SaveContext& ctx, MapLine& line) {
     line.ccwPolygonOwner = Stored(pos.Of(line.ccwPolygon));
     line.cwSideIndex = Stored(pos.Of(line.cwSide));
     line.ccwSideIndex = Stored(pos.Of(line.ccwSide));
-    // With "fixsave" the level check has just rebuilt every line's sides, so
-    // the flag rule sees consistent side types (it derives only its own bits
-    // and copies the author's others). Without it the sides are as loaded and
-    // their types may disagree with the geometry; the flags the editing
-    // operations keep up to date are stored as held, so a save without repairs
-    // does not turn passages into walls or walls into passages.
-    if (ctx.settings.fixsave) line.flags = ComputeLineFlags(line);
+    // The flags are stored as held; the save repairs derive them first.
     if (line.forceSolid) line.flags |= LineFlags::Solid;
 }
 
 void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
     const SavePositions& pos = ctx.positions;
-    if (ctx.settings.fixsounds) {
-        ClearDanglingSound(polygon.ambientSound, ctx.ambientSoundCount);
-        ClearDanglingSound(polygon.randomSound, ctx.randomSoundCount);
-    }
     const int n = polygon.SlotCount();
     polygon.vertexCount = int16_t(n);
     for (int i = 0; i < n; ++i) {
@@ -183,12 +161,8 @@ void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
 
 void PrepareRecord(SaveContext& ctx, MapSide& side) {
     const SavePositions& pos = ctx.positions;
-    if (ctx.settings.fixsideflags) side.flags &= kSideFlagsKnown;
     side.polygonIndex = Stored(pos.Of(side.polygon));
     side.lineIndex = Stored(pos.Of(side.line));
-    if (ctx.settings.fixsecondary && (side.type == SideComposite || side.type == SideSplit) &&
-        side.secondary.texture == NO_TEXTURE)
-        side.secondary.texture = side.primary.texture;
 
     if (side.points.size() < 2) {
         MapPolygon* poly = side.polygon;

@@ -1,9 +1,8 @@
 // Derives a level's stored fields from its links and geometry just before it
 // is encoded: indexes, line direction and lengths, point heights and flags,
-// polygon areas and centres, side exclusion zones, the polygons of objects and
-// annotations, and the optional save-time repairs. Line flags are derived from
-// the sides only after the save-time level check ("fixsave") rebuilt them;
-// otherwise they are stored as the editing operations keep them. Between loading
+// polygon areas and centres, side exclusion zones and the polygons of objects
+// and annotations. It repairs nothing: line flags, side flags, textures and
+// sound indexes are stored as held (the save pipeline's repairs run before). Between loading
 // and saving the links are authoritative; this is the one place that turns
 // them back into indexes. Texture descriptors and medium types are stored as
 // held: the game loads whatever collections and liquids a level names.
@@ -42,10 +41,11 @@ struct SaveContext {
     Level& level;
     const EditorSettings& settings;
     SavePositions positions;
-    // Records in the kept 'ambi' and 'bonk' chunks that sound indexes name.
-    int ambientSoundCount = 0;
-    int randomSoundCount = 0;
 };
+
+// Number of whole records of the kept chunks with this tag (the sound
+// records that polygons name by index live in kept 'ambi' and 'bonk').
+int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize);
 
 // Points every platform at the one platform polygon it is written for,
 // removes platforms that no platform polygon links (naming each on `report`)

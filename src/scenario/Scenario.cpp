@@ -288,6 +288,7 @@ bool Scenario::LoadBytes(const uint8_t* data, size_t size, const std::string& si
         const size_t offset = e.dataOffset < size ? e.dataOffset : size;
         const size_t length = e.dataLength < size - offset ? e.dataLength : size - offset;
         DecodeLevel(data + offset, length, e, *level, settings, report);
+        if (sinks.repairs) sinks.repairs->AfterDecode(*level, report);
         // Without names in the directory the level's own 'Minf' has them.
         if (!named) CopyMissionToEntry(level->missionInfo, read[i]);
         progress.Step();
@@ -365,6 +366,7 @@ bool Scenario::EncodeFile(const EditorSettings& settings, const ScenarioSinks& s
         written.index = int16_t(i);
         std::vector<uint8_t> chunks;
         std::string levelError;
+        if (sinks.repairs) sinks.repairs->BeforeEncode(level, report);
         if (!EncodeLevel(level, written, settings, report, chunks, levelError)) {
             error = "Unable to save map #" + std::to_string(i) + " (\"" + GameTextToUtf8(entry.LevelName()) +
                     "\"): " + levelError;

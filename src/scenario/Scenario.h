@@ -63,12 +63,24 @@ public:
     virtual bool SelectLevels(std::vector<DirectoryEntry>& entries) = 0;
 };
 
+// What happens to each level besides reading and writing it: the open and
+// save pipeline's repairs. The scenario only calls it.
+class LevelRepairs {
+public:
+    virtual ~LevelRepairs() = default;
+    // Right after the level's chunks are decoded, before the side file.
+    virtual void AfterDecode(Level& level, ReportSink& report) = 0;
+    // Right before the level is encoded.
+    virtual void BeforeEncode(Level& level, ReportSink& report) = 0;
+};
+
 // Where a load or save reports. Unset members go nowhere.
 struct ScenarioSinks {
     ProgressSink* progress = nullptr;
     ReportSink* report = nullptr;     // level check and codec lines
     MessageSink* messages = nullptr;  // notices about the file itself
     LevelSelector* selector = nullptr;
+    LevelRepairs* repairs = nullptr;  // none: levels are read and written as they are
 };
 
 // The CRC-32 (zlib's crc32) of a scenario file with its checksum field taken as zero.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "checker/TestLevel.h"
+#include "document/ScenarioFiles.h"
 #include "scenario/Scenario.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     vask::NullSink quiet;
     vask::ScenarioSinks sinks{nullptr, &quiet, &quiet, nullptr};
     std::string error;
-    if (!scenario.Save(argv[1], settings, sinks, error)) {
+    if (!vask::SaveScenario(scenario, argv[1], settings, sinks, error)) {
         std::fprintf(stderr, "make_broken_scenario: %s\n", error.c_str());
         return 1;
     }

@@ -5,11 +5,13 @@
 
 #include "document/Document.h"
 #include "document/DocumentSupport.h"
+#include "document/ScenarioFiles.h"
 #include "document/Transaction.h"
 #include "editing/Editing.h"
 #include "model/DefaultRecords.h"
 #include "model/LevelCopy.h"
 #include "scenario/Scenario.h"
+#include "scenario/TempDir.h"
 
 namespace vask::test {
 namespace {
@@ -348,6 +350,34 @@ TEST_F(DocumentTest, UndoOfAnotherLevelMakesItCurrent) {
             Transaction t(empty, "Nothing");
         },
         std::logic_error);
+}
+
+TEST_F(DocumentTest, SavingRepairsAsTheSettingsSayAndMarksTheSavedPoint) {
+    TempDir dir;
+    const std::string path = dir.File("rooms.sce2");
+    RaiseAll();
+    // A side flag bit the game does not know, which only the save repairs clear.
+    doc.ScenarioForPipeline().levels[0]->sides[0]->flags = 0x8000;
+    EditorSettings settings = EditorSettings::Defaults();
+    settings.fixsideflags = 0;
+    RecordingObserver seen(doc);
+    std::string error;
+    ASSERT_TRUE(SaveDocument(doc, path, settings, {}, error)) << error;
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(seen.notices.size(), 1u);
+    EXPECT_EQ(doc.CurrentLevel()->sides[0]->flags, 0x8000);
+
+    settings.fixsideflags = 1;
+    ASSERT_TRUE(SaveDocument(doc, path, settings, {}, error)) << error;
+    EXPECT_EQ(doc.CurrentLevel()->sides[0]->flags, 0);
+
+    EXPECT_FALSE(SaveDocument(doc, dir.File("missing/rooms.sce2"), settings, {}, error));
+    EXPECT_FALSE(error.empty());
+
+    Scenario back(false);
+    ASSERT_TRUE(OpenScenario(back, path, settings, {}, error)) << error;
+    ASSERT_EQ(back.levels.size(), 1u);
+    EXPECT_EQ(back.levels[0]->polygons.size(), doc.CurrentLevel()->polygons.size());
 }
 
 }  // namespace

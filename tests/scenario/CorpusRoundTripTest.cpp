@@ -13,6 +13,7 @@
 #include "TempDir.h"
 #include "common/Corpus.h"
 #include "common/Settings.h"
+#include "document/ScenarioFiles.h"
 #include "scenario/LevelJson.h"
 #include "scenario/Scenario.h"
 
@@ -35,13 +36,13 @@ struct Sinks : ReportSink, MessageSink {
 
 bool LoadBytes(const std::vector<uint8_t>& bytes, Scenario& s, Sinks& sinks, std::string& error,
                const EditorSettings& settings = test::RepairsOff()) {
-    return s.LoadBytes(bytes.data(), bytes.size(), "", settings, sinks.Get(), error);
+    return OpenScenarioBytes(s, bytes.data(), bytes.size(), "", settings, sinks.Get(), error);
 }
 
 std::vector<uint8_t> Encode(Scenario& s, const EditorSettings& settings = test::RepairsOff()) {
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(s.Encode(settings, {}, bytes, error)) << error;
+    EXPECT_TRUE(EncodeScenario(s, settings, {}, bytes, error)) << error;
     return bytes;
 }
 
@@ -141,7 +142,7 @@ void RoundTripShard(int shard, int of) {
         Scenario original;
         Sinks sinks;
         std::string error;
-        ASSERT_TRUE(original.Load(path, test::RepairsOff(), sinks.Get(), error)) << error;
+        ASSERT_TRUE(OpenScenario(original, path, test::RepairsOff(), sinks.Get(), error)) << error;
         std::vector<JsonValue> before;
         std::vector<std::vector<RawChunk>> keptBefore;
         for (size_t i = 0; i < original.levels.size(); ++i) {
@@ -193,7 +194,7 @@ TEST(CorpusRoundTrip, EveryFileButTheOldestLoadsWithItsNames) {
             Scenario s;
             Sinks sinks;
             std::string error;
-            const bool loaded = s.Load(path, settings, sinks.Get(), error);
+            const bool loaded = OpenScenario(s, path, settings, sinks.Get(), error);
             if (IsOldestFormat(path)) {
                 EXPECT_FALSE(loaded);
                 EXPECT_NE(error.find("oldest format (version 0)"), std::string::npos) << error;
@@ -230,7 +231,7 @@ TEST(CorpusRoundTrip, SavingAgainChangesNothing) {
         Scenario s;
         Sinks sinks;
         std::string error;
-        ASSERT_TRUE(s.Load(path, test::RepairsOff(), sinks.Get(), error)) << error;
+        ASSERT_TRUE(OpenScenario(s, path, test::RepairsOff(), sinks.Get(), error)) << error;
         const std::vector<uint8_t> first = Encode(s);
         EXPECT_TRUE(first == Encode(s)) << "two saves in a row differ";
 
@@ -253,8 +254,8 @@ TEST(CorpusRoundTrip, LinesBetweenPolygonsKeepTheirPassabilityWithTheRepairsOn) 
         Sinks sinks;
         std::string error;
         Scenario stored, edited;
-        ASSERT_TRUE(stored.Load(path, test::RepairsOff(), sinks.Get(), error)) << error;
-        ASSERT_TRUE(edited.Load(path, EditorSettings::Defaults(), sinks.Get(), error)) << error;
+        ASSERT_TRUE(OpenScenario(stored, path, test::RepairsOff(), sinks.Get(), error)) << error;
+        ASSERT_TRUE(OpenScenario(edited, path, EditorSettings::Defaults(), sinks.Get(), error)) << error;
         Scenario back;
         ASSERT_TRUE(LoadBytes(Encode(edited, EditorSettings::Defaults()), back, sinks, error)) << error;
         ASSERT_EQ(back.levels.size(), stored.levels.size());

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "checker/LevelChecker.h"
+#include "document/ScenarioFiles.h"
 #include "model/DefaultRecords.h"
 #include "scenario/ByteReader.h"
 #include "scenario/ChunkLayouts.h"
@@ -931,6 +932,7 @@ TEST(LevelCodec, LevelCheckRunsOnLoadAndSaveWhenAsked) {
         for (const auto& l : load.lines) EXPECT_FALSE(l.show) << "loading keeps the results window hidden";
         std::vector<uint8_t> out;
         std::string error;
+        RepairPolicy(settings).BeforeEncode(level, save);
         ASSERT_TRUE(EncodeLevel(level, DirectoryEntry(), settings, save, out, error)) << error;
         EXPECT_EQ(Reported(save, "Debugging map <Sample>"), fix == 1);
         for (const auto& l : save.lines) EXPECT_TRUE(l.show) << "saving shows the results window";

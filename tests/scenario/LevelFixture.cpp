@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "common/Corpus.h"
 #include "common/Settings.h"
+#include "document/ScenarioFiles.h"
 #include "model/DefaultRecords.h"
 #include "model/LineSides.h"
 #include "scenario/ByteReader.h"
@@ -76,6 +77,7 @@ std::vector<uint8_t> Encode(Level& level, const EditorSettings& settings, const 
     std::vector<uint8_t> out;
     std::string error;
     NullSink sink;
+    RepairPolicy(settings).BeforeEncode(level, sink);
     EXPECT_TRUE(EncodeLevel(level, entry, settings, sink, out, error)) << error;
     return out;
 }
@@ -85,6 +87,7 @@ void Decode(const std::vector<uint8_t>& bytes, Level& level, const EditorSetting
     NullSink sink;
     EXPECT_TRUE(
         DecodeLevel(bytes.data(), bytes.size(), DirectoryEntry(), level, settings, report ? *report : sink));
+    RepairPolicy(settings).AfterDecode(level, report ? *report : sink);
 }
 
 std::vector<uint8_t> Chunk(const char (&tag)[5], const std::vector<uint8_t>& body) {

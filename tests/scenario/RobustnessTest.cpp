@@ -10,6 +10,7 @@
 
 #include "TempDir.h"
 #include "common/Corpus.h"
+#include "document/ScenarioFiles.h"
 #include "scenario/ByteReader.h"
 #include "scenario/Scenario.h"
 
@@ -25,7 +26,8 @@ void Exercise(const std::vector<uint8_t>& bytes, const std::string& what) {
     NullSink sink;
     std::string error;
     const EditorSettings settings = EditorSettings::Defaults();
-    if (!s.LoadBytes(bytes.data(), bytes.size(), "", settings, {&sink, &sink, &sink, nullptr}, error)) {
+    if (!OpenScenarioBytes(s, bytes.data(), bytes.size(), "", settings, {&sink, &sink, &sink, nullptr},
+                           error)) {
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(s.levels.empty());
         return;
@@ -33,7 +35,7 @@ void Exercise(const std::vector<uint8_t>& bytes, const std::string& what) {
     EXPECT_EQ(s.levels.size(), s.entries.size());
     std::vector<uint8_t> saved;
     error.clear();
-    if (!s.Encode(settings, {&sink, &sink, &sink, nullptr}, saved, error)) {
+    if (!EncodeScenario(s, settings, {&sink, &sink, &sink, nullptr}, saved, error)) {
         EXPECT_FALSE(error.empty());
     }
 }

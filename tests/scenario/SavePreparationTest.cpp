@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/ScenarioFiles.h"
 #include "model/DefaultRecords.h"
 #include "scenario/LevelFixture.h"
 #include "scenario/SavePreparation.h"
@@ -16,7 +17,10 @@ protected:
         settings = PlainSettings();
     }
 
+    // As a save runs it: the repairs the settings ask for, then the preparation.
     SaveContext Context() {
+        NullSink quiet;
+        RepairBeforeSave(level, settings, quiet);
         PrepareLevel(level);
         return SaveContext(level, settings);
     }
@@ -84,7 +88,8 @@ TEST_F(SavePreparationTest, LineLengthHeightsAndFlags) {
 
 TEST_F(SavePreparationTest, LineFlagsAreRecomputedOnlyAfterTheSaveTimeCheck) {
     // Two flush rooms whose shared line still has a full side from an older
-    // editor: the flag rule would call it solid, the stored flags say passable.
+    // editor and stored flags that call it solid. Only the save check mends
+    // the side, and only then are the flags derived again.
     build.Square(0, 0, 1024);
     build.Square(1024, 0, 1024);
     MapLine* shared = build.LineBetween(level.points[1].get(), level.points[2].get());
@@ -96,11 +101,12 @@ TEST_F(SavePreparationTest, LineFlagsAreRecomputedOnlyAfterTheSaveTimeCheck) {
     for (int fixsave : {0, 1}) {
         SCOPED_TRACE(fixsave);
         settings.fixsave = fixsave;
-        shared->flags = LineFlags::Transparent | LineFlags::Decorative;
+        shared->flags = LineFlags::Solid | LineFlags::Decorative;
         SaveContext ctx = Context();
         PrepareRecord(ctx, *shared);
-        EXPECT_EQ(shared->flags, fixsave ? LineFlags::Solid | LineFlags::Elevation | LineFlags::Decorative
-                                         : LineFlags::Transparent | LineFlags::Decorative);
+        EXPECT_EQ(shared->cwSide == nullptr, fixsave == 1);
+        EXPECT_EQ(shared->flags, fixsave ? LineFlags::Transparent | LineFlags::Decorative
+                                         : LineFlags::Solid | LineFlags::Decorative);
     }
 }
 
@@ -115,7 +121,10 @@ TEST_F(SavePreparationTest, ForceSolidAddsTheSolidBitToTheComputedFlags) {
         settings.fixsave = fixsave;
         SaveContext ctx = Context();
         PrepareRecord(ctx, *shared);
-        EXPECT_EQ(shared->flags, LineFlags::Solid | LineFlags::Transparent) << fixsave;
+        // The save check gives the solid face a wall, which counts as elevation.
+        EXPECT_EQ(shared->flags,
+                  LineFlags::Solid | LineFlags::Transparent | (fixsave ? LineFlags::Elevation : 0))
+            << fixsave;
     }
 }
 

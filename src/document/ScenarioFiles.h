@@ -1,0 +1,53 @@
+// The open and save pipeline the editor and the command-line tool share. The
+// codec only reads and writes; what a load or a save repairs is decided
+// here, by the editor settings:
+//   fixload       the level check in repair mode after each level is read
+//   fixsave       the level check in repair mode before each level is written,
+//                 then every line's flags derived from its sides
+//   fixsounds     polygon sound indexes naming no kept sound record become none
+//   fixsideflags  side flag bits the game does not know are cleared
+//   fixsecondary  a split or composite side without a secondary texture takes
+//                 its primary one
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/EditorSettings.h"
+#include "scenario/Scenario.h"
+
+namespace vask {
+
+class Document;
+
+// The repairs the settings switch on, as the scenario calls them.
+class RepairPolicy : public LevelRepairs {
+public:
+    explicit RepairPolicy(const EditorSettings& settings) : settings_(settings) {}
+    void AfterDecode(Level& level, ReportSink& report) override;
+    void BeforeEncode(Level& level, ReportSink& report) override;
+
+private:
+    const EditorSettings& settings_;
+};
+
+// The save repairs on one level, as BeforeEncode runs them.
+void RepairBeforeSave(Level& level, const EditorSettings& settings, ReportSink& report);
+
+// Scenario::Load, LoadBytes, Encode and Save with the repairs the settings
+// switch on (whatever sinks.repairs says).
+bool OpenScenario(Scenario& scenario, const std::string& path, const EditorSettings& settings,
+                  const ScenarioSinks& sinks, std::string& error);
+bool OpenScenarioBytes(Scenario& scenario, const uint8_t* data, size_t size, const std::string& sideFilePath,
+                       const EditorSettings& settings, const ScenarioSinks& sinks, std::string& error);
+bool EncodeScenario(Scenario& scenario, const EditorSettings& settings, const ScenarioSinks& sinks,
+                    std::vector<uint8_t>& out, std::string& error);
+bool SaveScenario(Scenario& scenario, const std::string& path, const EditorSettings& settings,
+                  const ScenarioSinks& sinks, std::string& error);
+
+// Saves the document's scenario; on success the present becomes the saved
+// point. The save repairs may change levels: one notice tells of it.
+bool SaveDocument(Document& document, const std::string& path, const EditorSettings& settings,
+                  const ScenarioSinks& sinks, std::string& error);
+
+}  // namespace vask
