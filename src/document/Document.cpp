@@ -67,7 +67,7 @@ void Document::AddNewLevel() {
     Notify(change);
 }
 
-bool Document::AppendLevels(Scenario& other) {
+bool Document::AppendLevels(Scenario& other, const char* stepName) {
     if (other.levels.empty()) return false;
     const int before = current_;
     const int at = LevelCount();
@@ -81,7 +81,7 @@ bool Document::AppendLevels(Scenario& other) {
     scenario_->header.entryCount = int16_t(scenario_->levels.size());
     current_ = LevelCount() - 1;
     auto step = std::make_unique<LevelListStep>(at, count, true, before, current_);
-    step->name = "Append Levels";
+    step->name = stepName;
     history_.Push(std::move(step));
     Change change;
     change.kinds = ChangeKind::LevelList;

@@ -53,8 +53,8 @@ public:
     void AddNewLevel();
     // Moves every level of `other` to the end of this scenario (entries keep
     // their stored numbers) and makes the last one current. False when
-    // `other` has none.
-    bool AppendLevels(Scenario& other);
+    // `other` has none. `stepName` names the undo step.
+    bool AppendLevels(Scenario& other, const char* stepName = "Append Levels");
     // Removes the current level; the next one (or the one before, at the
     // end) becomes current. False when there is no level.
     bool DeleteCurrentLevel();
