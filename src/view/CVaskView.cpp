@@ -14,8 +14,14 @@
 #include "model/DefaultRecords.h"
 #include "model/EditorSettings.h"
 #include "scenario/DirectoryEntry.h"
+#include "tools/GeneratorTools.h"
+#include "tools/PointTool.h"
+#include "tools/PolygonTool.h"
+#include "tools/RotateTool.h"
+#include "tools/SelectionTool.h"
 #include "view/MapIcons.h"
 #include "view/MapPainter.h"
+#include "view/ToolAdapter.h"
 
 namespace vask {
 
@@ -78,10 +84,21 @@ CVaskView::CVaskView(MapDocument* document, QWidget* parent) : QWidget(parent), 
         }();
         return timer.elapsed();
     };
-    // The selection tool comes with its own class later; until then mode 1
-    // runs the default tool behaviour.
-    InstallTool(ToolMode::Selection, std::make_unique<MapTool>(this), QCursor(Qt::ArrowCursor));
-    InstallTool(ToolMode::Pan, std::make_unique<PanTool>(this), MapIcons::Instance().Hand());
+    toolHost_ = std::make_unique<ViewToolHost>(*this);
+    const MapIcons& icons = MapIcons::Instance();
+    auto install = [&](int mode, std::unique_ptr<vask::Tool> tool, const QCursor& cursor) {
+        InstallTool(mode, std::make_unique<ToolAdapter>(this, std::move(tool)), cursor);
+    };
+    ViewToolHost& host = *toolHost_;
+    install(ToolMode::Selection, std::make_unique<SelectionTool>(host), QCursor(Qt::ArrowCursor));
+    install(ToolMode::Polygon, std::make_unique<PolygonTool>(host), icons.Crosshair());
+    install(ToolMode::Object, std::make_unique<ObjectTool>(host), icons.Crosshair());
+    install(ToolMode::Point, std::make_unique<PointTool>(host), icons.Pin());
+    InstallTool(ToolMode::Pan, std::make_unique<PanTool>(this), icons.Hand());
+    install(ToolMode::Rotate, std::make_unique<RotateTool>(host), icons.CircularArrow());
+    install(ToolMode::Bend, std::make_unique<BendTool>(host), icons.Crosshair());
+    install(ToolMode::Stairs, std::make_unique<StairsTool>(host), icons.Crosshair());
+    install(ToolMode::Ellipse, std::make_unique<EllipseTool>(host), icons.Crosshair());
     SelectTool(ToolMode::Selection);
 }
 

@@ -14,12 +14,15 @@
 #include <mutex>
 #include <optional>
 
+#include "editing/Generators.h"
 #include "tools/ElementGeometry.h"
+#include "tools/ViewMapping.h"
 #include "view/MapDocument.h"
 #include "view/MapTool.h"
-#include "tools/ViewMapping.h"
 
 namespace vask {
+
+class ViewToolHost;
 
 inline constexpr const char* kNoMapsMessage =
     "There are no maps in the current scenario.\nUse 'Add New Level' in the Scenario menu to create a new "
@@ -88,6 +91,14 @@ public:
     // the window's content to match, repainting what is uncovered.
     void ShiftView(int32_t dLogicalX, int32_t dLogicalY, int32_t limit);
 
+    // What the tools reach the view and document through.
+    ViewToolHost& Host() { return *toolHost_; }
+    const ViewToolHost& Host() const { return *toolHost_; }
+    // The generator dialogs of the stairs and ellipse tools; false (and no
+    // shape) when not set or cancelled.
+    std::function<bool(ShapeSettings&)> askShape;
+    std::function<bool(StairSettings&)> askStairs;
+
     // Hooks for the frame and for tests. Defaults: a message box; no
     // context menu; no properties; a monotonic clock in ms.
     std::function<void(const QString& text)> showMessage;
@@ -131,6 +142,7 @@ private:
     bool snapTop_ = true;
     bool drawGrid_ = true;
     MarkerSize marker_;
+    std::unique_ptr<ViewToolHost> toolHost_;
     std::map<int, ToolSlot> tools_;
     int mode_ = 0;
     MapTool* tool_ = nullptr;

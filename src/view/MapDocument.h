@@ -7,6 +7,7 @@
 
 namespace vask {
 
+class Document;
 class Level;
 struct DirectoryEntry;
 
@@ -29,6 +30,10 @@ public:
     virtual void SetModified(bool modified) = 0;
     // Repaints every view of this document.
     virtual void UpdateAllViews() = 0;
+
+    // The document whose transactions and history the tools edit through;
+    // nullptr where the level is edited without a history.
+    virtual Document* EditDocument() { return nullptr; }
 
     // Status bar: pane 1 the level name ("No Map" without a level), pane 3
     // the cursor x and pane 5 the cursor y in map units.

@@ -93,13 +93,12 @@ private slots:
     void commandsWithoutHandlerAreDisabled() {
         CMainFrame& frame = fx_->Frame();
         using namespace cmd;
-        for (int id : {EditCut, EditCopy, EditPaste, ToolPolygon, ImportBitmap})
+        for (int id : {EditCut, EditCopy, EditPaste, ImportBitmap})
             QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
         for (int id : {FileNew, FileOpen, FileSave, AppAbout, OpenEditorSettings, AddNewLevel})
             QVERIFY2(frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
-        // A command its rule disables does not run, even when asked for directly.
-        frame.RunCommand(ToolPolygon);
-        QCOMPARE(frame.ActiveChild()->View().CurrentMode(), ToolMode::Selection);
+        // A command its rule disables does not run, even when asked for
+        // directly (checked below, once no document is open).
         QVERIFY(frame.CloseAllDocuments());
         for (int id : {FileSave, AddNewLevel, WindowNew}) {
             QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));

@@ -316,9 +316,9 @@ private slots:
         QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
         view->SelectTool(ToolMode::Selection);
         QCOMPARE(poly->calls, QStringList({"Activate", "Finish", "Cancel"}));
-        // Tools that do not exist yet cannot be chosen.
-        QVERIFY(!view->Tool(ToolMode::Stairs));
-        view->SelectTool(ToolMode::Stairs);
+        // Mode numbers without a tool cannot be chosen.
+        QVERIFY(!view->Tool(2));
+        view->SelectTool(2);
         QCOMPARE(view->CurrentMode(), ToolMode::Selection);
     }
 
