@@ -11,6 +11,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
+#include "scenario/Scenario.h"
 #include "dialogs/SettingsStore.h"
 #include "dialogs/UserPrompts.h"
 
@@ -215,7 +216,8 @@ void CMainFrame::OnFileOpen() {
 }
 
 bool CMainFrame::SaveDocument(CVaskDoc& document) {
-    if (document.PathName().isEmpty()) {
+    // A file of the oldest format stays as it is: saving writes the newer one.
+    if (document.PathName().isEmpty() || document.GetScenario().convertedFromOldFormat) {
         OnSaveAs(document);
         return !document.IsModified() && !document.PathName().isEmpty();
     }
@@ -224,6 +226,10 @@ bool CMainFrame::SaveDocument(CVaskDoc& document) {
 
 void CMainFrame::OnSaveAs(CVaskDoc& document) {
     QString suggested = document.PathName().isEmpty() ? document.Title() + ".sce2" : document.PathName();
+    if (document.GetScenario().convertedFromOldFormat && !document.PathName().isEmpty()) {
+        const QFileInfo original(document.PathName());
+        suggested = original.dir().filePath(original.completeBaseName() + " (converted).sce2");
+    }
     QString path = UserPrompts().SaveFileName(this, "Save As", kScenarioFilter, suggested);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".sce2";

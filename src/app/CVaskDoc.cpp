@@ -110,6 +110,8 @@ bool CVaskDoc::Save(const QString& path, QString& error) {
     // The save's repairs may have changed what the views show.
     UpdateAllViews();
     if (!ok) error = QString::fromStdString(problem);
+    // Saved once in the newer format, the file on disk is that format.
+    if (ok) scenario_->convertedFromOldFormat = false;
     return ok;
 }
 

@@ -89,7 +89,7 @@ int RunInfo(const QStringList& args) {
         std::string chunks;
         if (e.dataOffset < size) {
             const size_t length = e.dataLength < size - e.dataOffset ? e.dataLength : size - e.dataOffset;
-            for (const ChunkInfo& c : ListChunks(data + e.dataOffset, length)) {
+            for (const ChunkInfo& c : ListChunks(data + e.dataOffset, length, header.ChunkHeaderSize())) {
                 chunks.append(" ").append(TagText(c.tag)).append(":").append(std::to_string(c.length));
             }
         }

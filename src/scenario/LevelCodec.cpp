@@ -10,6 +10,7 @@
 #include "model/PlatformPairing.h"
 #include "scenario/ByteReader.h"
 #include "scenario/ChunkLayouts.h"
+#include "scenario/OldFormat.h"
 #include "scenario/SavePreparation.h"
 #include "scenario/TerminalCodec.h"
 
@@ -94,14 +95,14 @@ void EachRecord(ByteReader& r, size_t count, size_t size, Fn&& fn) {
 
 class Decoder {
 public:
-    Decoder(Level& level, const EditorSettings& settings, ReportSink& report)
-        : level_(level), settings_(settings), report_(report) {}
+    Decoder(Level& level, const EditorSettings& settings, ReportSink& report, const LevelFormat& format)
+        : level_(level), settings_(settings), report_(report), format_(format) {}
 
     bool Run(const uint8_t* data, size_t size) {
         ByteReader r(data, size);
         int chunks = 0;
         while (r.Remaining() > 0) {
-            if (!r.CanRead(kChunkHeaderSize)) {
+            if (!r.CanRead(format_.chunkHeaderSize)) {
                 report_.ReportLine(
                     Printf("Level data ends inside a chunk header at offset %zu (%zu bytes left)",
                            r.Position(), r.Remaining()),
@@ -113,7 +114,7 @@ public:
             header.tag = r.U32();
             header.nextOffset = r.U32();
             header.length = r.U32();
-            header.offsetField = r.U32();
+            header.offsetField = format_.chunkHeaderSize >= kChunkHeaderSize ? r.U32() : 0;
             size_t length = header.length;
             bool cut = false;
             if (length > r.Remaining()) {
@@ -132,6 +133,7 @@ public:
         }
         BuildLinks();
         PairPlatforms();
+        if (format_.firstGameRecords) ConvertFirstGameLevel(level_, report_);
         MarkForcedSolidLines();
         return chunks > 0 || size == 0;
     }
@@ -176,6 +178,10 @@ private:
                 Elements<Annotation>(h, body, layout::kAnnotationSize, layout::ReadAnnotation);
                 break;
             case tag::LITE:
+                if (format_.firstGameRecords) {
+                    OldLights(h, body);
+                    break;
+                }
                 EachRecord(body, Records(h, body, layout::kLightSize), layout::kLightSize,
                            [&](ByteReader& rec) {
                                LightSource l = Defaults().lightsource;
@@ -232,6 +238,16 @@ private:
             case tag::clut: Palette(h, body); break;
             default: Unknown(h, body, cut); break;
         }
+    }
+
+    void OldLights(const RawChunk& h, ByteReader& body) {
+        DefectTally badType(report_, "First-game lights of an unknown type, taken as normal lights");
+        EachRecord(body, Records(h, body, kOldLightSize), kOldLightSize, [&](ByteReader& rec) {
+            OldLight old;
+            ReadOldLight(rec, old);
+            if (old.type < 0 || old.type >= kOldLightTypeCount) badType.Add(level_.lightsources.size());
+            level_.lightsources.push_back(ConvertOldLight(old));
+        });
     }
 
     template <class T, class Read>
@@ -484,6 +500,7 @@ private:
     Level& level_;
     const EditorSettings& settings_;
     ReportSink& report_;
+    LevelFormat format_;
 };
 
 class Encoder {
@@ -649,9 +666,14 @@ std::string LevelStorageProblem(const Level& level) {
 
 bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, Level& level,
                  const EditorSettings& settings, ReportSink& report) {
+    return DecodeLevel(data, size, entry, level, settings, report, LevelFormat{});
+}
+
+bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, Level& level,
+                 const EditorSettings& settings, ReportSink& report, const LevelFormat& format) {
     (void)entry;
     LevelGuard::Scope hold(level.Guard());
-    Decoder decoder(level, settings, report);
+    Decoder decoder(level, settings, report, format);
     return decoder.Run(size ? data : nullptr, data ? size : 0);
 }
 
@@ -670,16 +692,17 @@ bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings
     return true;
 }
 
-std::vector<ChunkInfo> ListChunks(const uint8_t* data, size_t size) {
+std::vector<ChunkInfo> ListChunks(const uint8_t* data, size_t size, size_t chunkHeaderSize) {
     std::vector<ChunkInfo> chunks;
     ByteReader r(data, data ? size : 0);
-    while (r.CanRead(kChunkHeaderSize)) {
+    chunkHeaderSize = std::max(chunkHeaderSize, kOldChunkHeaderSize);
+    while (r.CanRead(chunkHeaderSize)) {
         ChunkInfo c{};
         c.offset = uint32_t(r.Position());
         c.tag = r.U32();
         r.Skip(4);
         c.length = r.U32();
-        r.Skip(4);
+        r.Skip(chunkHeaderSize - kOldChunkHeaderSize);
         chunks.push_back(c);
         if (!r.Skip(c.length)) break;
     }

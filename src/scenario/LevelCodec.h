@@ -39,6 +39,16 @@ inline constexpr size_t kMaxStoredListSize = 32767;
 bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, Level& level,
                  const EditorSettings& settings, ReportSink& report);
 
+// How a level's chunks are stored. The oldest files have 12-byte chunk
+// headers without the offset field, and the first game's records, which are
+// converted to the newer ones as they are read (scenario/OldFormat.h).
+struct LevelFormat {
+    size_t chunkHeaderSize = kChunkHeaderSize;
+    bool firstGameRecords = false;
+};
+bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, Level& level,
+                 const EditorSettings& settings, ReportSink& report, const LevelFormat& format);
+
 // Prepares the stored fields and writes every chunk into `out` (replacing its contents); the
 // container stores out.size() as the entry's data length. The caller copies
 // the entry's name and flags into level.missionInfo first. `entry.index` is
@@ -63,6 +73,7 @@ struct ChunkInfo {
     uint32_t offset;
     uint32_t length;
 };
-std::vector<ChunkInfo> ListChunks(const uint8_t* data, size_t size);
+std::vector<ChunkInfo> ListChunks(const uint8_t* data, size_t size,
+                                  size_t chunkHeaderSize = kChunkHeaderSize);
 
 }  // namespace vask

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "model/GameText.h"
 #include "scenario/ByteReader.h"
 #include "scenario/LevelCodec.h"
+#include "scenario/OldFormat.h"
 #include "scenario/SafeFile.h"
 #include "scenario/SideFile.h"
 
@@ -105,6 +107,15 @@ void CopyMissionToEntry(const MissionInfo& m, DirectoryEntry& e) {
 
 }  // namespace
 
+size_t ScenarioHeader::DirectoryBaseSize() const {
+    return OldContainer() ? kOldDirectoryEntrySize
+                          : size_t(directoryEntryBaseSize < 0 ? 0 : directoryEntryBaseSize);
+}
+
+size_t ScenarioHeader::ChunkHeaderSize() const {
+    return OldContainer() ? kOldChunkHeaderSize : kChunkHeaderSize;
+}
+
 uint32_t ScenarioChecksum(const uint8_t* data, size_t size) {
     uint32_t crc = uint32_t(crc32(0L, Z_NULL, 0));
     if (size <= kChecksumOffset) return Crc32(crc, data, size);
@@ -153,13 +164,6 @@ bool ReadScenarioHeader(const uint8_t* data, size_t size, ScenarioHeader& h, std
     std::memset(h.reserved, 0, sizeof h.reserved);
     r.Bytes(h.reserved, 20);
 
-    // The oldest files have 8-byte entries, 12-byte chunk headers and other
-    // record layouts; decoding them with ours would give garbage.
-    if (h.version == 0 || h.version == 1) {
-        error = "This scenario file has the oldest format (version " + std::to_string(h.version) +
-                "), which vask cannot read.";
-        return false;
-    }
     if (h.version < 0 || h.version > kMaxScenarioVersion) {
         error = "This is not a scenario file vask can read (version " + std::to_string(h.version) +
                 "; versions 2 to " + std::to_string(kMaxScenarioVersion) + " are supported).";
@@ -174,7 +178,7 @@ bool ReadScenarioHeader(const uint8_t* data, size_t size, ScenarioHeader& h, std
         error = "The scenario file is damaged: its level count is " + std::to_string(h.entryCount) + ".";
         return false;
     }
-    if (h.directoryEntryBaseSize < kDirectoryBaseSize || h.applicationDataSize < 0) {
+    if ((!h.OldContainer() && h.directoryEntryBaseSize < kDirectoryBaseSize) || h.applicationDataSize < 0) {
         error = "The scenario file is damaged: its directory entries are " +
                 std::to_string(h.directoryEntryBaseSize) + " + " + std::to_string(h.applicationDataSize) +
                 " bytes long.";
@@ -189,7 +193,7 @@ std::vector<DirectoryEntry> ReadScenarioDirectory(const uint8_t* data, size_t si
     complete = true;
     // The engine reads entry i at directory offset + stride * i; the entry's
     // name and flags exist only when the application data holds them.
-    const uint64_t stride = uint64_t(h.directoryEntryBaseSize) + uint64_t(h.applicationDataSize);
+    const uint64_t stride = uint64_t(h.DirectoryBaseSize()) + uint64_t(h.applicationDataSize);
     const bool named = h.applicationDataSize >= kApplicationDataSize;
     for (int i = 0; i < h.entryCount; ++i) {
         const uint64_t at = uint64_t(h.directoryOffset) + stride * uint64_t(i);
@@ -201,8 +205,13 @@ std::vector<DirectoryEntry> ReadScenarioDirectory(const uint8_t* data, size_t si
         DirectoryEntry e;
         e.dataOffset = r.U32();
         e.dataLength = r.U32();
-        e.index = r.I16();
-        r.Skip(size_t(h.directoryEntryBaseSize - kDirectoryBaseSize));
+        if (h.OldContainer()) {
+            // Old entries hold no index: the position is the level number.
+            e.index = int16_t(i);
+        } else {
+            e.index = r.I16();
+            r.Skip(size_t(h.directoryEntryBaseSize - kDirectoryBaseSize));
+        }
         if (named) {
             e.missionFlags = r.U16();
             e.environmentFlags = r.U16();
@@ -251,9 +260,25 @@ bool Scenario::LoadBytes(const uint8_t* data, size_t size, const std::string& si
     if (!ReadScenarioHeader(data, size, h, error)) return false;
     header = h;
     SetFixedText(header.fileNameText, kEditedText);
+    loadedVersion = h.version;
+    loadedDataVersion = h.dataVersion;
+    LevelFormat format;
+    format.chunkHeaderSize = h.ChunkHeaderSize();
+    format.firstGameRecords = h.dataVersion == kFirstGameDataVersion;
+    convertedFromOldFormat = h.OldContainer() || format.firstGameRecords;
+    if (convertedFromOldFormat) {
+        // What we hold and write from here on is the newer format.
+        header.version = 2;
+        header.dataVersion = 1;
+    }
 
     ReportSink& report = sinks.report ? *sinks.report : Null();
     MessageSink& messages = sinks.messages ? *sinks.messages : Null();
+    if (convertedFromOldFormat) {
+        char notice[512];
+        std::snprintf(notice, sizeof notice, kConvertedNotice, int(h.version), int(h.dataVersion));
+        messages.Message(notice);
+    }
     bool complete = true;
     std::vector<DirectoryEntry> read = ReadScenarioDirectory(data, size, h, complete);
     if (!complete) {
@@ -287,7 +312,7 @@ bool Scenario::LoadBytes(const uint8_t* data, size_t size, const std::string& si
         const DirectoryEntry& e = read[i];
         const size_t offset = e.dataOffset < size ? e.dataOffset : size;
         const size_t length = e.dataLength < size - offset ? e.dataLength : size - offset;
-        DecodeLevel(data + offset, length, e, *level, settings, report);
+        DecodeLevel(data + offset, length, e, *level, settings, report, format);
         if (sinks.repairs) sinks.repairs->AfterDecode(*level, report);
         // Without names in the directory the level's own 'Minf' has them.
         if (!named) CopyMissionToEntry(level->missionInfo, read[i]);

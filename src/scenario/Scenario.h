@@ -36,6 +36,10 @@ inline constexpr int16_t kMaxDataVersion = 2;
 inline constexpr size_t kMaxScenarioFileSize = size_t(1) << 30;
 
 inline constexpr const char* kCreatedText = "Map created with the Vask Map Editor";
+inline constexpr const char* kConvertedNotice =
+    "This scenario file has the oldest format (version %d, data version %d); its levels were converted to "
+    "the newer records on opening. Saving writes the newer format, which the oldest tools cannot read, so "
+    "Save asks for a new file name and the original file stays as it is.";
 inline constexpr const char* kEditedText = "Map edited with the Vask Map Editor";
 
 struct ScenarioHeader {
@@ -53,6 +57,11 @@ struct ScenarioHeader {
 
     ScenarioHeader() { SetFixedText(fileNameText, kCreatedText); }
     std::string FileNameText() const { return FixedText(fileNameText); }
+    // Versions 0 and 1 have 8-byte directory entries and 12-byte chunk headers
+    // whatever their size fields say.
+    bool OldContainer() const { return version >= 0 && version <= 1; }
+    size_t DirectoryBaseSize() const;
+    size_t ChunkHeaderSize() const;
 };
 
 // Lets the user pick the levels to load when the prompt flag is set. Sets
@@ -112,6 +121,13 @@ public:
     // Parallel lists: entries[i] describes levels[i].
     std::vector<std::unique_ptr<Level>> levels;
     std::vector<DirectoryEntry> entries;
+    // Set when the file was of the oldest format and its levels were
+    // converted on load: saving writes the newer format, so the original file
+    // should be kept (saved elsewhere). Cleared by nothing here; the editor
+    // clears it once the scenario is saved under another name.
+    bool convertedFromOldFormat = false;
+    int16_t loadedVersion = 2;
+    int16_t loadedDataVersion = 1;
 
     // Appends a new level and its entry, numbered one above the last entry.
     Level& AddLevel();

@@ -142,16 +142,42 @@ private slots:
         }
     }
 
-    void oldestFormatIsRefusedWithAMessage() {
+    void oldestFormatOpensConvertedAndSaveKeepsTheOriginal() {
         QString dir = test::AppFixture::CorpusDir();
         if (dir.isEmpty()) QSKIP("corpus folder ../shared/corpus is not present (VASK_CORPUS_DIR)");
-        QString path = QDir(dir).filePath("c01.sceA");
-        if (!QFile::exists(path)) QSKIP("corpus file c01.sceA is missing");
+        QString corpus = QDir(dir).filePath("c01.sceA");
+        if (!QFile::exists(corpus)) QSKIP("corpus file c01.sceA is missing");
         test::AppFixture fx;
         QVERIFY(fx.Start());
-        QVERIFY(!fx.Frame().OpenDocumentFile(path));
+        const QString path = fx.TempPath("c01.sceA");
+        QVERIFY(QFile::copy(corpus, path));
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+
+        CVaskDoc* doc = fx.Frame().OpenDocumentFile(path);
+        QVERIFY(doc);
+        QCOMPARE(doc->LevelCount(), 37);
         QCOMPARE(fx.prompts.messages.size(), 1);
-        QCOMPARE(fx.Frame().Documents().size(), size_t(1));
+        QVERIFY(fx.prompts.messages[0].contains("oldest format"));
+
+        // Save asks for a new name; the original stays byte for byte.
+        const QString saved = fx.TempPath("converted.sce2");
+        fx.prompts.saveNames.push_back(saved);
+        QVERIFY(fx.Frame().SaveDocument(*doc));
+        QVERIFY(fx.prompts.saveNames.empty());
+        QCOMPARE(doc->PathName(), saved);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY(original.readAll() == bytes);
+        QFile written(saved);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("\0\x02", 2));
+
+        // From then on Save writes the new file without asking.
+        QVERIFY(fx.Frame().SaveDocument(*doc));
+        QCOMPARE(doc->PathName(), saved);
+        QCOMPARE(fx.prompts.messages.size(), 1);
     }
 };
 

@@ -42,8 +42,7 @@ protected:
             NullSink quiet;
             ScenarioSinks sinks{nullptr, &quiet, &quiet, nullptr};
             std::string error;
-            if (!scenario.Load(path, test::RepairsOff(), sinks, error))
-                continue;  // the oldest format is refused
+            EXPECT_TRUE(scenario.Load(path, test::RepairsOff(), sinks, error)) << error;
             for (size_t i = 0; i < scenario.levels.size(); ++i) {
                 SCOPED_TRACE(test::FileName(path) + " level " + std::to_string(i));
                 each(*scenario.levels[i], scenario.entries[i]);

@@ -137,7 +137,6 @@ void RoundTripShard(int shard, int of) {
     Tally tally;
     for (size_t f = size_t(shard); f < files.size(); f += size_t(of)) {
         const std::string& path = files[f];
-        if (IsOldestFormat(path)) continue;
         SCOPED_TRACE(test::FileName(path));
         Scenario original;
         Sinks sinks;
@@ -185,7 +184,7 @@ void RoundTripShard(int shard, int of) {
 
 }  // namespace
 
-TEST(CorpusRoundTrip, EveryFileButTheOldestLoadsWithItsNames) {
+TEST(CorpusRoundTrip, EveryFileLoadsWithItsNames) {
     const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     for (const std::string& path : files) {
@@ -195,12 +194,16 @@ TEST(CorpusRoundTrip, EveryFileButTheOldestLoadsWithItsNames) {
             Sinks sinks;
             std::string error;
             const bool loaded = OpenScenario(s, path, settings, sinks.Get(), error);
-            if (IsOldestFormat(path)) {
-                EXPECT_FALSE(loaded);
-                EXPECT_NE(error.find("oldest format (version 0)"), std::string::npos) << error;
-                continue;
-            }
             ASSERT_TRUE(loaded) << error;
+            // The oldest file says once that it was converted; others say nothing.
+            if (IsOldestFormat(path)) {
+                ASSERT_EQ(sinks.messages.size(), 1u);
+                EXPECT_NE(sinks.messages[0].find("oldest format (version 0"), std::string::npos);
+                EXPECT_TRUE(s.convertedFromOldFormat);
+                sinks.messages.clear();
+            } else {
+                EXPECT_FALSE(s.convertedFromOldFormat);
+            }
             EXPECT_GE(s.levels.size(), 1u);
             EXPECT_EQ(int(s.levels.size()), s.header.entryCount);
             for (const auto& m : sinks.messages) ADD_FAILURE() << m;
@@ -226,6 +229,7 @@ TEST(CorpusRoundTrip, SavingAgainChangesNothing) {
     const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
     for (const std::string& path : files) {
+        // The large oldest file has its own save and reload test.
         if (IsOldestFormat(path)) continue;
         SCOPED_TRACE(test::FileName(path));
         Scenario s;

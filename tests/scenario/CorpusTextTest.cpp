@@ -44,8 +44,6 @@ TEST(CorpusText, EveryTextSurvivesConversionAndASave) {
         std::vector<uint8_t> bytes;
         std::string error;
         ASSERT_TRUE(ReadWholeFile(path, kMaxScenarioFileSize, bytes, error)) << error;
-        // Not readable yet.
-        if (test::FileName(path) == "c01.sceA") continue;
         Scenario first;
         if (!Load(bytes.data(), bytes.size(), first, error)) {
             ADD_FAILURE() << error;

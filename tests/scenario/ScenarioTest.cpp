@@ -278,8 +278,6 @@ TEST(Scenario, UnreadableHeadersAreRefusedWithAClearMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"version 0", [](std::vector<uint8_t>& b) { PutI16(b, 0, 0); }, "oldest format (version 0)"},
-        {"version 1", [](std::vector<uint8_t>& b) { PutI16(b, 0, 1); }, "oldest format (version 1)"},
         {"version 5", [](std::vector<uint8_t>& b) { PutI16(b, 0, 5); }, "(version 5; versions 2 to 4"},
         {"negative version", [](std::vector<uint8_t>& b) { PutI16(b, 0, -2); }, "(version -2;"},
         {"data version 3", [](std::vector<uint8_t>& b) { PutI16(b, 2, 3); }, "(data version 3; at most 2"},
