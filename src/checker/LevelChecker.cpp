@@ -8,6 +8,7 @@
 
 #include "model/GameText.h"
 #include "model/LineSides.h"
+#include "model/ObjectPlacement.h"
 #include "model/PlatformPairing.h"
 #include "model/TextureCollections.h"
 
@@ -53,6 +54,7 @@ public:
         SideProperties();
         PolygonProperties();
         PlatformProperties();
+        ObjectProperties();
         Say("*** %d errors found", found_);
         if (repair_) {
             Say("*** %d errors fixed", fixed_);
@@ -426,6 +428,15 @@ private:
         for (size_t i = 0; i < level_.platforms.size(); ++i)
             if (!owners_.count(level_.platforms[i].get()))
                 Say("platform %d is linked to no platform polygon", Id(int(i)));
+    }
+
+    // The save stores each object with the polygon ObjectHome gives; an
+    // object without one makes the game refuse the level.
+    void ObjectProperties() {
+        const PolygonSet polygons(level_);
+        for (size_t i = 0; i < level_.objects.size(); ++i)
+            if (!ObjectHome(level_, polygons, *level_.objects[i]))
+                Error("Object %d: lies in no polygon", Id(int(i)));
     }
 
     __attribute__((format(printf, 2, 3))) void Error(const char* format, ...) {

@@ -505,8 +505,8 @@ private:
 
 class Encoder {
 public:
-    Encoder(Level& level, const DirectoryEntry& entry, const EditorSettings& settings)
-        : level_(level), entry_(entry), settings_(settings), ctx_(level, settings) {}
+    Encoder(Level& level, const DirectoryEntry& entry, const EditorSettings& settings, ReportSink& report)
+        : level_(level), entry_(entry), settings_(settings), ctx_(level, settings, &report) {}
 
     bool Run(std::string& error) {
         const bool image = entry_.nameExtension == DirectoryEntry::kImageMarker;
@@ -686,7 +686,7 @@ bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings
         return false;
     }
     PrepareLevel(level, &report);
-    Encoder encoder(level, entry, settings);
+    Encoder encoder(level, entry, settings, report);
     if (!encoder.Run(error)) return false;
     out = encoder.Take();
     return true;

@@ -8,6 +8,7 @@
 
 #include "model/Geometry.h"
 #include "model/LineSides.h"
+#include "model/ObjectPlacement.h"
 #include "model/PlatformPairing.h"
 #include "scenario/ChunkLayouts.h"
 
@@ -50,6 +51,7 @@ SavePositions::SavePositions(const Level& level) {
     Index(sides_, level.sides);
     Index(polygons_, level.polygons);
     Index(platforms_, level.platforms);
+    Index(objects_, level.objects);
 }
 
 int SavePositions::Find(const Map& m, const void* e) {
@@ -58,7 +60,8 @@ int SavePositions::Find(const Map& m, const void* e) {
     return it == m.end() ? NONE : it->second;
 }
 
-SaveContext::SaveContext(Level& l, const EditorSettings& s) : level(l), settings(s), positions(l) {}
+SaveContext::SaveContext(Level& l, const EditorSettings& s, ReportSink* r)
+    : level(l), settings(s), report(r), positions(l), polygons(l) {}
 
 void PrepareLevel(Level& level, ReportSink* report) {
     LevelGuard::Scope hold(level.Guard());
@@ -198,36 +201,25 @@ void PrepareRecord(SaveContext& ctx, MapSide& side) {
     }
 }
 
-namespace {
-
-// The first polygon of the level holding (x, y), or none.
-MapPolygon* FirstPolygonAt(const Level& level, int32_t x, int32_t y) {
-    for (const auto& p : level.polygons)
-        if (PointInPolygon(*p, x, y, EdgeRule::OutlineInside)) return p.get();
-    return nullptr;
-}
-
-}  // namespace
-
 void PrepareRecord(SaveContext& ctx, MapObject& object) {
     const MapPoint& at = object.Location();
     object.x = layout::ClampToI16(at.x);
     object.y = layout::ClampToI16(at.y);
-    if (object.polygon && ctx.positions.Of(object.polygon) == NONE) object.polygon = nullptr;
-    if (object.polygon && PointInPolygon(*object.polygon, at.x, at.y, EdgeRule::OutlineInside)) {
-        object.polygonIndex = Stored(ctx.positions.Of(object.polygon));
-        return;
-    }
-    object.polygon = FirstPolygonAt(ctx.level, at.x, at.y);
+    object.polygon = ObjectHome(ctx.level, ctx.polygons, object);
     object.polygonIndex = Stored(ctx.positions.Of(object.polygon));
+    if (!object.polygon && ctx.report)
+        ctx.report->ReportLine(
+            "Object " + std::to_string(ctx.positions.Of(&object)) + " at (" + std::to_string(at.x) + ", " +
+                std::to_string(at.y) +
+                ") lies in no polygon and is saved with none; the game refuses such a level",
+            true);
 }
 
 void PrepareRecord(SaveContext& ctx, Annotation& annotation) {
     const MapPoint& at = annotation.Location();
     annotation.x = layout::ClampToI16(at.x);
     annotation.y = layout::ClampToI16(at.y);
-    if (annotation.polygon && ctx.positions.Of(annotation.polygon) == NONE) annotation.polygon = nullptr;
-    if (!annotation.polygon) annotation.polygon = FirstPolygonAt(ctx.level, at.x, at.y);
+    annotation.polygon = AnnotationHome(ctx.level, ctx.polygons, annotation);
     if (annotation.polygon) {
         annotation.polygonIndex = Stored(ctx.positions.Of(annotation.polygon));
     } else {

@@ -13,6 +13,7 @@
 
 #include "model/EditorSettings.h"
 #include "model/Level.h"
+#include "model/ObjectPlacement.h"
 #include "model/Reporting.h"
 
 namespace vask {
@@ -28,19 +29,22 @@ public:
     int Of(const MapSide* s) const { return Find(sides_, s); }
     int Of(const MapPolygon* p) const { return Find(polygons_, p); }
     int Of(const Platform* p) const { return Find(platforms_, p); }
+    int Of(const MapObject* o) const { return Find(objects_, o); }
 
 private:
     using Map = std::unordered_map<const void*, int>;
     static int Find(const Map& m, const void* e);
-    Map points_, lines_, sides_, polygons_, platforms_;
+    Map points_, lines_, sides_, polygons_, platforms_, objects_;
 };
 
 // What the record preparation needs besides the element itself.
 struct SaveContext {
-    SaveContext(Level& l, const EditorSettings& s);
+    SaveContext(Level& l, const EditorSettings& s, ReportSink* r = nullptr);
     Level& level;
     const EditorSettings& settings;
+    ReportSink* report;  // told what the save cannot store as the game needs it
     SavePositions positions;
+    PolygonSet polygons;
 };
 
 // Number of whole records of the kept chunks with this tag (the sound

@@ -4,6 +4,8 @@
 
 #include "checker/LevelChecker.h"
 #include "document/ScenarioFiles.h"
+#include "editing/Edit.h"
+#include "editing/ElementRemoval.h"
 #include "model/DefaultRecords.h"
 #include "scenario/ByteReader.h"
 #include "scenario/ChunkLayouts.h"
@@ -619,6 +621,62 @@ TEST(LevelCodec, SidesTheSaveAddsDrawFromTheWallCollection) {
         Level reloaded;
         Decode(Encode(back), reloaded, EditorSettings::Defaults());
         EXPECT_EQ(reloaded.polygons[0]->ceilingTexture, 0x000B);
+    }
+}
+
+// Objects a unit outside the slanted edge of the polygon they name (another
+// editor snapped them to a grid line) keep that polygon: the game takes the
+// stored index as it is. One whose polygon was deleted takes the nearest
+// polygon within a grid step; one far from everything is an error of the
+// check and is named by the save.
+TEST(LevelCodec, ObjectsOutsideEveryPolygonKeepOrFindTheirPolygon) {
+    for (const EditorSettings& settings : {PlainSettings(), EditorSettings::Defaults()}) {
+        SCOPED_TRACE(settings.fixsave ? "usual settings" : "every repair off");
+        Level level;
+        LevelBuilder b(level);
+        b.Square(0, 0, 1024);
+        MapPolygon* slanted =
+            b.Polygon({b.Point(1024, 0), b.Point(2000, 0), b.Point(2100, 1024), b.Point(1024, 1024)});
+        MapPolygon* closet = b.Square(2200, 0, 512);
+        auto place = [&](int32_t x, int32_t y, MapPolygon* in) {
+            auto o = NewFromDefault<MapObject>();
+            o->Location().x = x;
+            o->Location().y = y;
+            o->polygon = in;
+            level.Add(std::move(o));
+        };
+        place(2051, 512, slanted);  // the edge passes x = 2050 here
+        place(2400, 256, closet);
+        place(9000, 9000, nullptr);
+        Edit edit(level);
+        RemovePolygonAt(edit, level.IndexOf(closet));
+        ASSERT_EQ(level.polygons.size(), 2u);
+
+        CollectingSink check;
+        CheckLevel(level, settings, check, false, false);
+        EXPECT_TRUE(Reported(check, "Object 2: lies in no polygon"));
+        EXPECT_FALSE(Reported(check, "Object 0:"));
+        EXPECT_FALSE(Reported(check, "Object 1:"));
+
+        CollectingSink report;
+        std::vector<uint8_t> saved;
+        std::string error;
+        RepairPolicy(settings).BeforeEncode(level, report);
+        ASSERT_TRUE(EncodeLevel(level, DirectoryEntry(), settings, report, saved, error)) << error;
+        EXPECT_TRUE(Reported(report, "Object 2 at (9000, 9000) lies in no polygon"));
+        EXPECT_EQ(Reported(report, "Object 2: lies in no polygon"), settings.fixsave != 0);
+        Level back;
+        Decode(saved, back);
+        ASSERT_EQ(back.objects.size(), 3u);
+        EXPECT_EQ(back.objects[0]->polygonIndex, 1);
+        EXPECT_EQ(back.objects[1]->polygonIndex, 1);
+        EXPECT_EQ(back.objects[2]->polygonIndex, NONE);
+
+        // A second save of what was read keeps them where they are.
+        Level again;
+        Decode(Encode(back, settings), again);
+        EXPECT_EQ(again.objects[0]->polygonIndex, 1);
+        EXPECT_EQ(again.objects[1]->polygonIndex, 1);
     }
 }
 

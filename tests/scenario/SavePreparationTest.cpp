@@ -408,6 +408,9 @@ TEST_F(SavePreparationTest, ZeroLengthLineGivesAZoneWithoutOffset) {
     }
 }
 
+// An object takes a polygon holding it; outside every polygon it keeps its
+// link, and only without one does the nearest polygon within a grid step
+// (1024 here) take it.
 TEST_F(SavePreparationTest, ObjectsTakeTheirPolygonFromWhereTheyStand) {
     MapPolygon* left = build.Square(0, 0, 1024);
     MapPolygon* right = build.Square(1024, 0, 1024);
@@ -422,7 +425,10 @@ TEST_F(SavePreparationTest, ObjectsTakeTheirPolygonFromWhereTheyStand) {
         {"on the shared edge keeps its link", 1024, 500, right, right},
         {"moved into the other room", 1500, 100, left, right},
         {"no link: first polygon holding it", 1024, 500, nullptr, left},
-        {"outside every polygon", 5000, 5000, left, nullptr},
+        {"outside every polygon keeps its link", 5000, 5000, left, left},
+        {"no link, outside: the polygon whose edge is nearest", 1500, -50, nullptr, right},
+        {"no link, within one grid step of the last edge", 2048 + 1000, 500, nullptr, right},
+        {"no link, beyond one grid step of every edge", 2048 + 1100, 500, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,6 +473,7 @@ TEST_F(SavePreparationTest, AnnotationsKeepTheirLinkOrFallBackToTheFirstPolygon)
     const Case cases[] = {
         {"link kept without a containment test", 100, 100, right, right, 1},
         {"no link: the polygon holding it", 1500, 100, nullptr, right, 1},
+        {"no link, outside near an edge: the nearest polygon", 2048 + 50, 100, nullptr, right, 1},
         {"no link, outside: index 0, first polygon", 9000, 9000, nullptr, left, 0},
     };
     for (const auto& c : cases) {
