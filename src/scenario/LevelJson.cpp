@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "model/GameText.h"
+#include "model/RecordFields.h"
 
 namespace vask {
 
@@ -311,22 +314,62 @@ private:
     std::unordered_map<const void*, int> points_, lines_, sides_, polygons_, platforms_;
 };
 
-JsonValue Texture(const SideTexture& t) {
-    JsonValue o = JsonValue::Object(3);
-    o.Add("x", t.x);
-    o.Add("y", t.y);
-    o.Add("texture", t.texture);
+template <class Tuple, class R>
+void AddFields(JsonValue& o, const R& record, const Tuple& fields);
+
+// A nested record as the dump shows it: an object, or an array of its values.
+template <class G>
+JsonValue GroupJson(const typename G::Value& v, fields::Show show) {
+    if (show == fields::Show::Tuple) {
+        JsonValue a = JsonValue::Array();
+        fields::ForEach(G::Fields(), [&](const auto& f) { a.Push(f.Get(v, 0)); });
+        return a;
+    }
+    JsonValue o = JsonValue::Object();
+    AddFields(o, v, G::Fields());
     return o;
+}
+
+template <class Tuple, class R>
+void AddFields(JsonValue& o, const R& record, const Tuple& fields) {
+    fields::ForEach(fields, [&](const auto& f) {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (F::kKind == fields::Kind::Int) {
+            if constexpr (F::kCount == 1)
+                o.Add(std::string(f.name), F::Ref(record, 0));
+            else
+                o.Add(std::string(f.name), IntArray(&F::Ref(record, 0), F::kCount));
+        } else if constexpr (F::kKind == fields::Kind::Raw) {
+            const uint8_t* data = F::Data(record);
+            if (f.show == fields::Show::Text) {
+                size_t n = 0;
+                while (n < F::kBytes && data[n] != 0) ++n;
+                o.Add(std::string(f.name),
+                      GameTextToUtf8(std::string(reinterpret_cast<const char*>(data), n)));
+            } else {
+                o.Add(std::string(f.name), Hex(data, F::kBytes));
+            }
+        } else if constexpr (F::kKind == fields::Kind::Group) {
+            if constexpr (F::kCount == 1) {
+                o.Add(std::string(f.name), GroupJson<F>(F::Ref(record, 0), f.show));
+            } else {
+                JsonValue a = JsonValue::Array();
+                for (size_t i = 0; i < F::kCount; ++i) a.Push(GroupJson<F>(F::Ref(record, i), f.show));
+                o.Add(std::string(f.name), std::move(a));
+            }
+        }
+    });
+}
+
+// The record's stored fields, in table order.
+template <class R>
+void AddStored(JsonValue& o, const R& record) {
+    AddFields(o, record, fields::Table<R>::fields);
 }
 
 JsonValue PointJson(const MapPoint& p) {
     JsonValue o = JsonValue::Object(7);
-    o.Add("x", p.x);
-    o.Add("y", p.y);
-    o.Add("flags", p.flags);
-    o.Add("highestAdjacentFloor", p.highestAdjacentFloor);
-    o.Add("lowestAdjacentCeiling", p.lowestAdjacentCeiling);
-    o.Add("supportingPolygon", p.supportingPolygon);
+    AddStored(o, p);
     o.Add("layer", p.layer);
     return o;
 }
@@ -338,16 +381,7 @@ JsonValue LineJson(const MapLine& l, const Positions& at) {
     o.Add("ccwPolygon", at.Of(l.ccwPolygon));
     o.Add("cwSide", at.Of(l.cwSide));
     o.Add("ccwSide", at.Of(l.ccwSide));
-    o.Add("endpointIndexes", IntArray(l.endpointIndexes, 2));
-    o.Add("flags", l.flags);
-    o.Add("length", l.length);
-    o.Add("highestAdjacentFloor", l.highestAdjacentFloor);
-    o.Add("lowestAdjacentCeiling", l.lowestAdjacentCeiling);
-    o.Add("cwSideIndex", l.cwSideIndex);
-    o.Add("ccwSideIndex", l.ccwSideIndex);
-    o.Add("cwPolygonOwner", l.cwPolygonOwner);
-    o.Add("ccwPolygonOwner", l.ccwPolygonOwner);
-    o.Add("reserved", Hex(l.reserved.data(), l.reserved.size()));
+    AddStored(o, l);
     o.Add("forceSolid", l.forceSolid);
     o.Add("layer", l.layer);
     return o;
@@ -355,31 +389,7 @@ JsonValue LineJson(const MapLine& l, const Positions& at) {
 
 JsonValue SideJson(const MapSide& s, const Positions& at) {
     JsonValue o = JsonValue::Object(24);
-    o.Add("type", s.type);
-    o.Add("flags", s.flags);
-    o.Add("primary", Texture(s.primary));
-    o.Add("secondary", Texture(s.secondary));
-    o.Add("transparent", Texture(s.transparent));
-    JsonValue zone = JsonValue::Array();
-    for (const ExclusionPoint& e : s.exclusion) {
-        JsonValue corner = JsonValue::Array();
-        corner.Push(e.x);
-        corner.Push(e.y);
-        zone.Push(std::move(corner));
-    }
-    o.Add("exclusion", std::move(zone));
-    o.Add("controlPanelType", s.controlPanelType);
-    o.Add("controlPanelPermutation", s.controlPanelPermutation);
-    o.Add("primaryTransferMode", s.primaryTransferMode);
-    o.Add("secondaryTransferMode", s.secondaryTransferMode);
-    o.Add("transparentTransferMode", s.transparentTransferMode);
-    o.Add("polygonIndex", s.polygonIndex);
-    o.Add("lineIndex", s.lineIndex);
-    o.Add("primaryLightsource", s.primaryLightsource);
-    o.Add("secondaryLightsource", s.secondaryLightsource);
-    o.Add("transparentLightsource", s.transparentLightsource);
-    o.Add("ambientDelta", s.ambientDelta);
-    o.Add("reserved", s.reserved);
+    AddStored(o, s);
     o.Add("points", at.PointList(s));
     o.Add("polygon", at.Of(s.polygon));
     o.Add("line", at.Of(s.line));
@@ -390,41 +400,7 @@ JsonValue SideJson(const MapSide& s, const Positions& at) {
 JsonValue PolygonJson(const MapPolygon& p, const Positions& at) {
     constexpr size_t n = kMaxPolygonVertices;
     JsonValue o = JsonValue::Object(40);
-    o.Add("type", p.type);
-    o.Add("flags", p.flags);
-    o.Add("permutation", p.permutation);
-    o.Add("vertexCount", p.vertexCount);
-    o.Add("endpointIndexes", IntArray(p.endpointIndexes, n));
-    o.Add("lineIndexes", IntArray(p.lineIndexes, n));
-    o.Add("floorTexture", p.floorTexture);
-    o.Add("ceilingTexture", p.ceilingTexture);
-    o.Add("floorHeight", p.floorHeight);
-    o.Add("ceilingHeight", p.ceilingHeight);
-    o.Add("floorLightsource", p.floorLightsource);
-    o.Add("ceilingLightsource", p.ceilingLightsource);
-    o.Add("area", p.area);
-    o.Add("firstObject", p.firstObject);
-    o.Add("firstExclusionZone", p.firstExclusionZone);
-    o.Add("lineExclusionZoneCount", p.lineExclusionZoneCount);
-    o.Add("pointExclusionZoneCount", p.pointExclusionZoneCount);
-    o.Add("floorTransferMode", p.floorTransferMode);
-    o.Add("ceilingTransferMode", p.ceilingTransferMode);
-    o.Add("adjacentPolygons", IntArray(p.adjacentPolygons, n));
-    o.Add("firstNeighbor", p.firstNeighbor);
-    o.Add("neighborCount", p.neighborCount);
-    o.Add("centerX", p.centerX);
-    o.Add("centerY", p.centerY);
-    o.Add("sideIndexes", IntArray(p.sideIndexes, n));
-    o.Add("floorOriginX", p.floorOriginX);
-    o.Add("floorOriginY", p.floorOriginY);
-    o.Add("ceilingOriginX", p.ceilingOriginX);
-    o.Add("ceilingOriginY", p.ceilingOriginY);
-    o.Add("media", p.media);
-    o.Add("mediaLightsource", p.mediaLightsource);
-    o.Add("soundSource", p.soundSource);
-    o.Add("ambientSound", p.ambientSound);
-    o.Add("randomSound", p.randomSound);
-    o.Add("reserved", p.reserved);
+    AddStored(o, p);
     o.Add("points", at.PointList(p));
     JsonValue lines = JsonValue::Array(n), sides = JsonValue::Array(n);
     for (size_t i = 0; i < n; ++i) {
@@ -447,14 +423,7 @@ JsonValue Location(const LocatedElement& e) {
 
 JsonValue ObjectJson(const MapObject& m, const Positions& at) {
     JsonValue o = JsonValue::Object(11);
-    o.Add("type", m.type);
-    o.Add("index", m.index);
-    o.Add("facing", m.facing);
-    o.Add("polygonIndex", m.polygonIndex);
-    o.Add("x", m.x);
-    o.Add("y", m.y);
-    o.Add("z", m.z);
-    o.Add("flags", m.flags);
+    AddStored(o, m);
     o.Add("location", Location(m));
     o.Add("polygon", at.Of(m.polygon));
     o.Add("layer", m.layer);
@@ -463,11 +432,7 @@ JsonValue ObjectJson(const MapObject& m, const Positions& at) {
 
 JsonValue AnnotationJson(const Annotation& a, const Positions& at) {
     JsonValue o = JsonValue::Object();
-    o.Add("type", a.type);
-    o.Add("x", a.x);
-    o.Add("y", a.y);
-    o.Add("polygonIndex", a.polygonIndex);
-    o.Add("text", GameTextToUtf8(a.Text()));
+    AddStored(o, a);
     o.Add("location", Location(a));
     o.Add("polygon", at.Of(a.polygon));
     o.Add("layer", a.layer);
@@ -477,80 +442,14 @@ JsonValue AnnotationJson(const Annotation& a, const Positions& at) {
 JsonValue PlatformJson(const Platform& p, const Positions& at) {
     JsonValue o = JsonValue::Object();
     o.Add("polygon", at.Of(p.polygon));
-    o.Add("type", p.type);
-    o.Add("speed", p.speed);
-    o.Add("delay", p.delay);
-    o.Add("maximumHeight", p.maximumHeight);
-    o.Add("minimumHeight", p.minimumHeight);
-    o.Add("staticFlags", p.staticFlags);
-    o.Add("polygonIndex", p.polygonIndex);
-    o.Add("tag", p.tag);
-    o.Add("reserved", Hex(p.reserved.data(), p.reserved.size()));
+    AddStored(o, p);
     return o;
 }
 
-JsonValue LightJson(const LightSource& l) {
+template <class R>
+JsonValue RecordJson(const R& record) {
     JsonValue o = JsonValue::Object();
-    o.Add("type", l.type);
-    o.Add("flags", l.flags);
-    o.Add("phase", l.phase);
-    JsonValue functions = JsonValue::Array();
-    for (const LightingFunction& f : l.functions) {
-        JsonValue fo = JsonValue::Object();
-        fo.Add("function", f.function);
-        fo.Add("period", f.period);
-        fo.Add("deltaPeriod", f.deltaPeriod);
-        fo.Add("intensity", f.intensity);
-        fo.Add("deltaIntensity", f.deltaIntensity);
-        functions.Push(std::move(fo));
-    }
-    o.Add("functions", std::move(functions));
-    o.Add("tag", l.tag);
-    o.Add("reserved", IntArray(l.reserved, 4));
-    return o;
-}
-
-JsonValue MediumJson(const Medium& m) {
-    JsonValue o = JsonValue::Object();
-    o.Add("type", m.type);
-    o.Add("flags", m.flags);
-    o.Add("lightIndex", m.lightIndex);
-    o.Add("currentDirection", m.currentDirection);
-    o.Add("currentMagnitude", m.currentMagnitude);
-    o.Add("low", m.low);
-    o.Add("high", m.high);
-    o.Add("originX", m.originX);
-    o.Add("originY", m.originY);
-    o.Add("height", m.height);
-    o.Add("minimumLightIntensity", m.minimumLightIntensity);
-    o.Add("texture", m.texture);
-    o.Add("transferMode", m.transferMode);
-    o.Add("reserved", IntArray(m.reserved, 2));
-    return o;
-}
-
-JsonValue PlacementJson(const ItemPlacement& p) {
-    JsonValue o = JsonValue::Object();
-    o.Add("flags", p.flags);
-    o.Add("initialCount", p.initialCount);
-    o.Add("minimumCount", p.minimumCount);
-    o.Add("maximumCount", p.maximumCount);
-    o.Add("randomCount", p.randomCount);
-    o.Add("randomChance", p.randomChance);
-    return o;
-}
-
-JsonValue MissionJson(const MissionInfo& m) {
-    JsonValue o = JsonValue::Object();
-    o.Add("environment", m.environment);
-    o.Add("physicsModel", m.physicsModel);
-    o.Add("songIndex", m.songIndex);
-    o.Add("missionFlags", m.missionFlags);
-    o.Add("environmentFlags", m.environmentFlags);
-    o.Add("reserved", Hex(m.reserved, sizeof m.reserved));
-    o.Add("levelName", GameTextToUtf8(m.LevelName()));
-    o.Add("nameExtension", m.nameExtension);
-    o.Add("entryPointFlags", m.entryPointFlags);
+    AddStored(o, record);
     return o;
 }
 
@@ -624,7 +523,7 @@ JsonValue LevelToJson(const Level& level, const DirectoryEntry* entry) {
     view.Add("originX", level.viewOriginX);
     view.Add("originY", level.viewOriginY);
     o.Add("view", std::move(view));
-    o.Add("missionInfo", MissionJson(level.missionInfo));
+    o.Add("missionInfo", RecordJson(level.missionInfo));
     o.Add("points", ListJson(level.points, [](const auto& p) { return PointJson(*p); }));
     o.Add("lines", ListJson(level.lines, [&](const auto& l) { return LineJson(*l, at); }));
     o.Add("sides", ListJson(level.sides, [&](const auto& s) { return SideJson(*s, at); }));
@@ -632,9 +531,9 @@ JsonValue LevelToJson(const Level& level, const DirectoryEntry* entry) {
     o.Add("objects", ListJson(level.objects, [&](const auto& m) { return ObjectJson(*m, at); }));
     o.Add("annotations", ListJson(level.annotations, [&](const auto& a) { return AnnotationJson(*a, at); }));
     o.Add("platforms", ListJson(level.platforms, [&](const auto& p) { return PlatformJson(*p, at); }));
-    o.Add("lightsources", ListJson(level.lightsources, LightJson));
-    o.Add("media", ListJson(level.media, MediumJson));
-    o.Add("itemPlacement", ListJson(level.itemPlacement, PlacementJson));
+    o.Add("lightsources", ListJson(level.lightsources, RecordJson<LightSource>));
+    o.Add("media", ListJson(level.media, RecordJson<Medium>));
+    o.Add("itemPlacement", ListJson(level.itemPlacement, RecordJson<ItemPlacement>));
     o.Add("terminals", ListJson(level.terminals, TerminalJson));
     o.Add("mapsRecord", Hex(level.mapsRecord.bytes.data(), level.mapsRecord.bytes.size()));
     o.Add("keptChunks", ListJson(level.keptChunks, ChunkJson));
