@@ -1,9 +1,11 @@
 #include "editing/GroupModification.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "model/DefaultRecords.h"
 #include "model/LineSides.h"
+#include "model/RecordFields.h"
 #include "model/TextureCollections.h"
 
 namespace vask {
@@ -71,6 +73,18 @@ void KeepPlatformBelowCeiling(MapPolygon& polygon) {
     if (platform.maximumHeight > polygon.ceilingHeight) platform.maximumHeight = polygon.ceilingHeight;
 }
 
+// Writes one stored field, named by its member in the record's field table,
+// on every selected polygon or side.
+template <auto M>
+void SetOnSelected(Edit& edit, int64_t value) {
+    const auto& field = fields::FieldFor<M>();
+    using R = typename fields::MemberTraits<decltype(M)>::Record;
+    if constexpr (std::is_same_v<R, MapPolygon>)
+        ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { field.Set(p, 0, value); });
+    else
+        ForSelectedSides(edit, [&](MapSide& s) { field.Set(s, 0, value); });
+}
+
 // Remainder of truncating division: keeps the sign of v.
 int16_t Align(int32_t v) {
     return int16_t(v % 1024);
@@ -79,34 +93,34 @@ int16_t Align(int32_t v) {
 }  // namespace
 
 void SetFloorLights(Edit& edit, int16_t index) {
-    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.floorLightsource = index; });
+    SetOnSelected<&MapPolygon::floorLightsource>(edit, index);
 }
 void SetCeilingLights(Edit& edit, int16_t index) {
-    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.ceilingLightsource = index; });
+    SetOnSelected<&MapPolygon::ceilingLightsource>(edit, index);
 }
 void SetPrimaryLights(Edit& edit, int16_t index) {
-    ForSelectedSides(edit, [&](MapSide& s) { s.primaryLightsource = index; });
+    SetOnSelected<&MapSide::primaryLightsource>(edit, index);
 }
 void SetSecondaryLights(Edit& edit, int16_t index) {
-    ForSelectedSides(edit, [&](MapSide& s) { s.secondaryLightsource = index; });
+    SetOnSelected<&MapSide::secondaryLightsource>(edit, index);
 }
 void SetTransparentLights(Edit& edit, int16_t index) {
-    ForSelectedSides(edit, [&](MapSide& s) { s.transparentLightsource = index; });
+    SetOnSelected<&MapSide::transparentLightsource>(edit, index);
 }
 
 void SetFloorTextures(Edit& edit, uint16_t texture) {
     texture = WithEnvironmentCollection(texture, edit.level());
-    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.floorTexture = texture; });
+    SetOnSelected<&MapPolygon::floorTexture>(edit, texture);
 }
 void SetCeilingTextures(Edit& edit, uint16_t texture) {
     texture = WithEnvironmentCollection(texture, edit.level());
-    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.ceilingTexture = texture; });
+    SetOnSelected<&MapPolygon::ceilingTexture>(edit, texture);
 }
 void SetMedia(Edit& edit, int16_t index) {
-    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.media = index; });
+    SetOnSelected<&MapPolygon::media>(edit, index);
 }
 void SetMediaLights(Edit& edit, int16_t index) {
-    ForSelectedPolygons(edit, ChangeKind::Polygons, [&](MapPolygon& p) { p.mediaLightsource = index; });
+    SetOnSelected<&MapPolygon::mediaLightsource>(edit, index);
 }
 
 void SetPrimaryTextures(Edit& edit, uint16_t texture) {

@@ -1,5 +1,7 @@
 #include "model/DefaultRecords.h"
 
+#include "model/RecordFields.h"
+
 namespace vask {
 
 namespace {
@@ -136,89 +138,30 @@ std::unique_ptr<MissionInfo> NewFromDefault<MissionInfo>() {
     return std::make_unique<MissionInfo>(Defaults().missionInfo);
 }
 
-namespace {
-
-void CopyPolygonSubset(const MapPolygon& f, MapPolygon& t) {
-    t.type = f.type;
-    t.permutation = f.permutation;
-    t.floorTexture = f.floorTexture;
-    t.ceilingTexture = f.ceilingTexture;
-    t.floorHeight = f.floorHeight;
-    t.ceilingHeight = f.ceilingHeight;
-    t.floorLightsource = f.floorLightsource;
-    t.ceilingLightsource = f.ceilingLightsource;
-    t.floorTransferMode = f.floorTransferMode;
-    t.ceilingTransferMode = f.ceilingTransferMode;
-    t.floorOriginX = f.floorOriginX;
-    t.floorOriginY = f.floorOriginY;
-    t.ceilingOriginX = f.ceilingOriginX;
-    t.ceilingOriginY = f.ceilingOriginY;
-    t.media = f.media;
-    t.mediaLightsource = f.mediaLightsource;
-    t.ambientSound = f.ambientSound;
-    t.randomSound = f.randomSound;
-}
-
-void CopySideSubset(const MapSide& f, MapSide& t, bool withType) {
-    if (withType) t.type = f.type;
-    t.flags = f.flags;
-    t.primary = f.primary;
-    t.secondary = f.secondary;
-    t.transparent = f.transparent;
-    t.controlPanelType = f.controlPanelType;
-    t.controlPanelPermutation = f.controlPanelPermutation;
-    t.primaryTransferMode = f.primaryTransferMode;
-    t.secondaryTransferMode = f.secondaryTransferMode;
-    t.transparentTransferMode = f.transparentTransferMode;
-    t.primaryLightsource = f.primaryLightsource;
-    t.secondaryLightsource = f.secondaryLightsource;
-    t.transparentLightsource = f.transparentLightsource;
-    t.ambientDelta = f.ambientDelta;
-}
-
-void CopyObjectSubset(const MapObject& f, MapObject& t) {
-    t.type = f.type;
-    t.index = f.index;
-    t.facing = f.facing;
-    t.z = f.z;
-    t.flags = f.flags;
-}
-
-void CopyPlatformSubset(const Platform& f, Platform& t) {
-    t.type = f.type;
-    t.speed = f.speed;
-    t.delay = f.delay;
-    t.maximumHeight = f.maximumHeight;
-    t.minimumHeight = f.minimumHeight;
-    t.tag = f.tag;
-    t.staticFlags = f.staticFlags;
-}
-
-}  // namespace
-
+// The subsets are the fields the tables mark for each direction.
 void SetDefaultFields(const MapPolygon& from) {
-    CopyPolygonSubset(from, Defaults().polygon);
+    fields::CopyDefaultFields(from, Defaults().polygon, fields::kToDefault);
 }
 void GetDefaultFields(MapPolygon& into) {
-    CopyPolygonSubset(Defaults().polygon, into);
+    fields::CopyDefaultFields(Defaults().polygon, into, fields::kFromDefault);
 }
 void SetDefaultFields(const MapSide& from) {
-    CopySideSubset(from, Defaults().side, true);
+    fields::CopyDefaultFields(from, Defaults().side, fields::kToDefault);
 }
 void GetDefaultFields(MapSide& into) {
-    CopySideSubset(Defaults().side, into, false);
+    fields::CopyDefaultFields(Defaults().side, into, fields::kFromDefault);
 }
 void SetDefaultFields(const MapObject& from) {
-    CopyObjectSubset(from, Defaults().object);
+    fields::CopyDefaultFields(from, Defaults().object, fields::kToDefault);
 }
 void GetDefaultFields(MapObject& into) {
-    CopyObjectSubset(Defaults().object, into);
+    fields::CopyDefaultFields(Defaults().object, into, fields::kFromDefault);
 }
 void SetDefaultFields(const Platform& from) {
-    CopyPlatformSubset(from, Defaults().platform);
+    fields::CopyDefaultFields(from, Defaults().platform, fields::kToDefault);
 }
 void GetDefaultFields(Platform& into) {
-    CopyPlatformSubset(Defaults().platform, into);
+    fields::CopyDefaultFields(Defaults().platform, into, fields::kFromDefault);
 }
 void SetDefaultFields(const LightSource& from) {
     Defaults().lightsource = from;

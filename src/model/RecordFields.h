@@ -477,7 +477,7 @@ constexpr size_t IndexOfMember() {
     } else {
         using D = std::tuple_element_t<I, Tuple>;
         if constexpr (requires { D::kMember; }) {
-            if constexpr (std::is_same_v<decltype(D::kMember), decltype(M)>) {
+            if constexpr (std::is_same_v<std::remove_cv_t<decltype(D::kMember)>, decltype(M)>) {
                 if constexpr (D::kMember == M) return I;
             }
         }
