@@ -60,10 +60,11 @@ int RunResave(const QStringList& args) {
                 "Usage: vask-cli resave IN OUT [--set NAME=VALUE]... [--in-place] [--report]\n\n"
                 "Loads IN (and its side file) with the editor settings and saves it to OUT with\n"
                 "a side file. The settings start at their defaults; --set changes one (for\n"
-                "example --set fixload=0); --set levelname.N=TEXT renames the level at\n"
-                "position N (0 first), refusing a character the game's character set lacks.\n"
-                "OUT may only be IN with --in-place (then OUT may be\n"
-                "left out). --report prints the level check's and codec's lines on stderr.\n"
+                "example --set fixload=0); --set levelname.N=TEXT renames the level at position\n"
+                "N (0 first), refusing a character the game's character set lacks. OUT may only\n"
+                "be IN with --in-place (then OUT may be left out). --report prints the level\n"
+                "check's and codec's lines on stderr. A file of the oldest format is converted\n"
+                "and saved in the newer one.\n"
                 "Exit status: 0 saved, 2 unreadable input or bad usage, 1 the save failed.\n");
             return 0;
         } else if (a == "--set" && i + 1 < args.size()) {

@@ -1,0 +1,73 @@
+# Installs the build into PREFIX and checks the installed files.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${result}):\n${out}\n${err}")
+endif()
+
+function(expect_file path)
+  if(NOT EXISTS "${PREFIX}/${path}")
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endfunction()
+
+function(expect_contains path pattern)
+  expect_file(${path})
+  file(READ "${PREFIX}/${path}" text)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "${path} does not match '${pattern}':\n${text}")
+  endif()
+endfunction()
+
+foreach(program vask vask-cli)
+  expect_file(bin/${program})
+  file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${PREFIX}/bin/${program}" UNRESOLVED_DEPENDENCIES_VAR missing
+       RESOLVED_DEPENDENCIES_VAR found)
+  if(missing)
+    message(FATAL_ERROR "bin/${program} needs libraries not found: ${missing}")
+  endif()
+endforeach()
+
+# The installed tool runs from its new place.
+execute_process(COMMAND "${PREFIX}/bin/vask-cli" --version RESULT_VARIABLE result OUTPUT_VARIABLE out)
+if(NOT result EQUAL 0 OR NOT out MATCHES "${VERSION}")
+  message(FATAL_ERROR "installed vask-cli --version gave ${result}: ${out}")
+endif()
+
+expect_contains(share/applications/vask.desktop "\nExec=vask %f\n")
+expect_contains(share/applications/vask.desktop "\nIcon=vask\n")
+expect_contains(share/applications/vask.desktop "\nMimeType=application/x-vask-scenario;\n")
+expect_contains(share/icons/hicolor/scalable/apps/vask.svg "<svg ")
+expect_contains(share/mime/packages/vask.xml "type=\"application/x-vask-scenario\"")
+foreach(glob "\\*\\.sce2" "\\*\\.sceA" "\\*\\.shp2")
+  expect_contains(share/mime/packages/vask.xml "<glob pattern=\"${glob}\"/>")
+endforeach()
+expect_contains(share/man/man1/vask-cli.1 "^\\.TH VASK-CLI 1 [^\n]*vask ${VERSION}")
+
+# Stricter looks where the tools for them are at hand.
+find_program(DESKTOP_VALIDATE desktop-file-validate)
+if(DESKTOP_VALIDATE)
+  execute_process(COMMAND ${DESKTOP_VALIDATE} "${PREFIX}/share/applications/vask.desktop"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "desktop-file-validate: ${out}${err}")
+  endif()
+endif()
+find_program(XMLLINT xmllint)
+if(XMLLINT)
+  foreach(xml share/mime/packages/vask.xml share/icons/hicolor/scalable/apps/vask.svg)
+    execute_process(COMMAND ${XMLLINT} --noout "${PREFIX}/${xml}" RESULT_VARIABLE result ERROR_VARIABLE err)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "${xml} is not well-formed: ${err}")
+    endif()
+  endforeach()
+endif()
+find_program(GROFF groff)
+if(GROFF)
+  execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -z "${PREFIX}/share/man/man1/vask-cli.1"
+                  RESULT_VARIABLE result ERROR_VARIABLE err)
+  if(NOT result EQUAL 0 OR err)
+    message(FATAL_ERROR "the manual page has faults: ${err}")
+  endif()
+endif()
