@@ -29,6 +29,7 @@
 #include "dialogs/SettingsStore.h"
 #include "dialogs/UserPrompts.h"
 #include "textures/TextureCache.h"
+#include "view/CVaskView.h"
 
 namespace vask {
 
@@ -187,6 +188,8 @@ void CMainFrame::RunCommand(int id) {
     const Command* command = CommandRegistry::Instance().Find(id);
     QAction* action = Action(id);
     if (!command || !action || !action->isEnabled()) return;
+    // A gesture in progress ends before any command runs.
+    if (CVaskView* view = Context().view) view->BringToRest();
     command->run(Context());
     UpdateCommands();
 }

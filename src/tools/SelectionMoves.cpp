@@ -154,14 +154,15 @@ void MoveSelection(Edit& edit, int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0) return;
     const HitContext wide = HitContext::Make(MarkerSize{}, 128);
     const MapRect before = MovingBounds(level, wide);
-    ForSelectedLocated(level, [&](MapPoint& p) {
+    size_t moved = 0;
+    auto move = [&](MapPoint& p) {
         p.x += dx;
         p.y += dy;
-    });
-    ForMarkedPoints(level, [&](MapPoint& p) {
-        p.x += dx;
-        p.y += dy;
-    });
+        ++moved;
+    };
+    ForSelectedLocated(level, move);
+    ForMarkedPoints(level, move);
+    if (moved == 0) return;
     edit.Touch(ChangeKind::Points | ChangeKind::Objects | ChangeKind::Annotations);
     edit.TouchRect(before.United(MovingBounds(level, wide)));
 }

@@ -15,6 +15,7 @@
 #include "model/EditorSettings.h"
 #include "scenario/DirectoryEntry.h"
 #include "tools/GeneratorTools.h"
+#include "tools/KeyCommands.h"
 #include "tools/PointTool.h"
 #include "tools/PolygonTool.h"
 #include "tools/RotateTool.h"
@@ -363,6 +364,12 @@ void CVaskView::InstallTool(int mode, std::unique_ptr<MapTool> tool, const QCurs
     Changed();
 }
 
+void CVaskView::BringToRest() {
+    if (!tool_ || !tool_->busy || !CurrentLevel()) return;
+    if (mode_ == ToolMode::Polygon) tool_->Finish();
+    tool_->Cancel();
+}
+
 void CVaskView::SelectTool(int mode) {
     auto it = tools_.find(mode);
     if (it == tools_.end() || !it->second.tool) return;
@@ -540,6 +547,7 @@ void CVaskView::keyPressEvent(QKeyEvent* event) {
     if (!RequireLevel()) return;
     const uint32_t flags = KeyFlagsOf(Qt::NoButton, event->modifiers());
     if (tool_) tool_->OnKeyDown(key, event->isAutoRepeat() ? 2 : 1, flags);
+    if (key != Qt::Key_Escape) BringToRest();
     if (!ViewKey(event)) QWidget::keyPressEvent(event);
 }
 
@@ -566,6 +574,34 @@ bool CVaskView::ViewKey(QKeyEvent* event) {
             SelectTool(back);
         }
         return true;
+    }
+    if (!keypad && !(mods & (Qt::AltModifier | Qt::MetaModifier))) {
+        const bool shift = mods & Qt::ShiftModifier;
+        switch (key) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down: {
+                const Arrow a = key == Qt::Key_Left    ? Arrow::Left
+                                : key == Qt::Key_Right ? Arrow::Right
+                                : key == Qt::Key_Up    ? Arrow::Up
+                                                       : Arrow::Down;
+                NudgeSelection(Host(), a, shift, ctrl);
+                return true;
+            }
+            case Qt::Key_Home:
+            case Qt::Key_End: {
+                const double step = TurnStep(shift, ctrl);
+                TurnSelection(Host(), key == Qt::Key_Home ? step : -step);
+                return true;
+            }
+            case Qt::Key_Delete:
+                // Shift+Delete is Cut; Delete alone asks nothing (undo covers it).
+                if (shift || ctrl) break;
+                DeleteSelectionNow(Host());
+                return true;
+            default: break;
+        }
     }
     if (keypad) {
         switch (key) {

@@ -81,6 +81,10 @@ public:
     void SetSelectionLayer(int n);
 
     // Tools.
+    // Ends a busy tool's gesture before a command or key runs: a polygon
+    // being drawn is finished (or, below three vertices, dropped), any
+    // other gesture cancelled.
+    void BringToRest();
     void SelectTool(int mode);
     int CurrentMode() const { return mode_; }
     MapTool* CurrentTool() const { return tool_; }

@@ -15,6 +15,7 @@ public:
     TestEdit(TestHost& host, std::string name, bool recorded, std::string mergeKey)
         : host_(host),
           name_(name),
+          merges_(!mergeKey.empty()),
           transaction_(host.document, std::move(name), {std::move(mergeKey), recorded}) {
         ++host_.open;
     }
@@ -29,7 +30,10 @@ public:
         const bool stepped = transaction_.Commit();
         if (stepped) {
             host_.steps.push_back(name_);
-            EXPECT_EQ(host_.document.GetHistory().Count(), before + 1);
+            if (merges_)
+                EXPECT_LE(host_.document.GetHistory().Count(), before + 1);
+            else
+                EXPECT_EQ(host_.document.GetHistory().Count(), before + 1);
         } else {
             ++host_.unrecordedCommits;
         }
@@ -49,6 +53,7 @@ private:
     }
     TestHost& host_;
     std::string name_;
+    bool merges_;
     Transaction transaction_;
     bool done_ = false;
 };

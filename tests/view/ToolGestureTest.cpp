@@ -292,6 +292,51 @@ private slots:
         }
     }
 
+    void keysNudgeTurnAndDelete() {
+        Room(1024, 1024, 3072, 3072);  // left selected by the polygon tool
+        view->SelectTool(ToolMode::Selection);
+        Begin();
+        QTest::keyClick(view.get(), Qt::Key_Right);
+        QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(view.get(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        Changed("Nudge");
+        QVERIFY(PointAt(1024 + 1024, 1024));
+        Begin();
+        QTest::keyClick(view.get(), Qt::Key_Home, Qt::ShiftModifier);
+        Changed("Rotate");
+        QVERIFY(!PointAt(2048, 1024));
+        Begin();
+        QTest::keyClick(view.get(), Qt::Key_Delete);
+        Changed("Delete");
+        QVERIFY(level().polygons.empty());
+        QVERIFY2(messages.isEmpty(), "no question asked");
+    }
+
+    void aKeyBringsABusyToolToRestFirst() {
+        view->SelectTool(ToolMode::Polygon);
+        Begin();
+        Click(1024, 1024);
+        Click(3072, 1024);
+        Click(3072, 3072);
+        // The arrow finishes the polygon (three vertices), then moves it.
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QCOMPARE(level().polygons.size(), size_t(1));
+        QVERIFY(PointAt(1024, 1024 + 128));
+        QCOMPARE(view->CurrentTool()->busy, 0);
+        // With two vertices the polygon is dropped instead.
+        Click(6144, 1024);
+        Click(7168, 1024);
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QCOMPARE(level().polygons.size(), size_t(1));
+        QVERIFY(!PointAt(6144, 1024));
+        // The bend tool forgets its points.
+        view->SelectTool(ToolMode::Bend);
+        Click(1024, 1024);
+        QCOMPARE(view->CurrentTool()->busy, 1);
+        QTest::keyClick(view.get(), Qt::Key_Up);
+        QCOMPARE(view->CurrentTool()->busy, 0);
+    }
+
     void overlayShowsWhileAPolygonIsDrawn() {
         view->SelectTool(ToolMode::Polygon);
         Click(1024, 1024);
