@@ -35,7 +35,7 @@ int64_t PlacementReach(const Level& level);
 // The polygon an object is stored with: a polygon holding its location, its
 // linked polygon first; when none holds it, the linked polygon while the
 // level still has it; without one, the nearest polygon within one grid step.
-// None when all of these fail (the game would refuse the level).
+// None when all of these fail: the check reports such an object.
 MapPolygon* ObjectHome(const Level& level, const PolygonSet& polygons, const MapObject& object);
 
 // An annotation keeps its linked polygon while the level has it; without one

@@ -207,12 +207,19 @@ void PrepareRecord(SaveContext& ctx, MapObject& object) {
     object.y = layout::ClampToI16(at.y);
     object.polygon = ObjectHome(ctx.level, ctx.polygons, object);
     object.polygonIndex = Stored(ctx.positions.Of(object.polygon));
-    if (!object.polygon && ctx.report)
-        ctx.report->ReportLine(
-            "Object " + std::to_string(ctx.positions.Of(&object)) + " at (" + std::to_string(at.x) + ", " +
-                std::to_string(at.y) +
-                ") lies in no polygon and is saved with none; the game refuses such a level",
-            true);
+    if (object.polygon) return;
+    // The game refuses a level whose object names no polygon, so the record
+    // names the nearest one however far it is; the link stays empty so the
+    // check keeps reporting the object, and the user is told now.
+    const MapPolygon* nearest = NearestPolygonWithin(ctx.level, at.x, at.y, INT64_MAX);
+    object.polygonIndex = Stored(ctx.positions.Of(nearest));
+    if (!ctx.report) return;
+    const std::string where = "Object " + std::to_string(ctx.positions.Of(&object)) + " at (" +
+                              std::to_string(at.x) + ", " + std::to_string(at.y) + ") lies in no polygon";
+    ctx.report->ReportLine(
+        nearest ? where + "; it is saved in the nearest, polygon " + std::to_string(object.polygonIndex)
+                : where + " and the level has none; the game refuses such a level",
+        true);
 }
 
 void PrepareRecord(SaveContext& ctx, Annotation& annotation) {

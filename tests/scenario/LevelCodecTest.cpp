@@ -628,7 +628,7 @@ TEST(LevelCodec, SidesTheSaveAddsDrawFromTheWallCollection) {
 // editor snapped them to a grid line) keep that polygon: the game takes the
 // stored index as it is. One whose polygon was deleted takes the nearest
 // polygon within a grid step; one far from everything is an error of the
-// check and is named by the save.
+// check, and the save names it and stores the nearest polygon.
 TEST(LevelCodec, ObjectsOutsideEveryPolygonKeepOrFindTheirPolygon) {
     for (const EditorSettings& settings : {PlainSettings(), EditorSettings::Defaults()}) {
         SCOPED_TRACE(settings.fixsave ? "usual settings" : "every repair off");
@@ -663,14 +663,15 @@ TEST(LevelCodec, ObjectsOutsideEveryPolygonKeepOrFindTheirPolygon) {
         std::string error;
         RepairPolicy(settings).BeforeEncode(level, report);
         ASSERT_TRUE(EncodeLevel(level, DirectoryEntry(), settings, report, saved, error)) << error;
-        EXPECT_TRUE(Reported(report, "Object 2 at (9000, 9000) lies in no polygon"));
+        EXPECT_TRUE(Reported(
+            report, "Object 2 at (9000, 9000) lies in no polygon; it is saved in the nearest, polygon 1"));
         EXPECT_EQ(Reported(report, "Object 2: lies in no polygon"), settings.fixsave != 0);
         Level back;
         Decode(saved, back);
         ASSERT_EQ(back.objects.size(), 3u);
         EXPECT_EQ(back.objects[0]->polygonIndex, 1);
         EXPECT_EQ(back.objects[1]->polygonIndex, 1);
-        EXPECT_EQ(back.objects[2]->polygonIndex, NONE);
+        EXPECT_EQ(back.objects[2]->polygonIndex, 1);  // never NONE: the game would refuse the level
 
         // A second save of what was read keeps them where they are.
         Level again;

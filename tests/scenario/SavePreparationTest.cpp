@@ -419,16 +419,19 @@ TEST_F(SavePreparationTest, ObjectsTakeTheirPolygonFromWhereTheyStand) {
         int32_t x, y;
         MapPolygon* linked;
         MapPolygon* want;
+        int16_t stored;
     };
     const Case cases[] = {
-        {"inside its polygon", 100, 100, left, left},
-        {"on the shared edge keeps its link", 1024, 500, right, right},
-        {"moved into the other room", 1500, 100, left, right},
-        {"no link: first polygon holding it", 1024, 500, nullptr, left},
-        {"outside every polygon keeps its link", 5000, 5000, left, left},
-        {"no link, outside: the polygon whose edge is nearest", 1500, -50, nullptr, right},
-        {"no link, within one grid step of the last edge", 2048 + 1000, 500, nullptr, right},
-        {"no link, beyond one grid step of every edge", 2048 + 1100, 500, nullptr, nullptr},
+        {"inside its polygon", 100, 100, left, left, 0},
+        {"on the shared edge keeps its link", 1024, 500, right, right, 1},
+        {"moved into the other room", 1500, 100, left, right, 1},
+        {"no link: first polygon holding it", 1024, 500, nullptr, left, 0},
+        {"outside every polygon keeps its link", 5000, 5000, left, left, 0},
+        {"no link, outside: the polygon whose edge is nearest", 1500, -50, nullptr, right, 1},
+        {"no link, within one grid step of the last edge", 2048 + 1000, 500, nullptr, right, 1},
+        // Left without a polygon (the check reports it), but stored with the
+        // nearest: the game refuses a level whose object names none.
+        {"no link, beyond one grid step of every edge", 2048 + 1100, 500, nullptr, nullptr, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,10 +443,26 @@ TEST_F(SavePreparationTest, ObjectsTakeTheirPolygonFromWhereTheyStand) {
         SaveContext ctx = Context();
         PrepareRecord(ctx, *obj);
         EXPECT_EQ(obj->polygon, c.want);
-        EXPECT_EQ(obj->polygonIndex, c.want ? level.IndexOf(c.want) : NONE);
+        EXPECT_EQ(obj->polygonIndex, c.stored);
         EXPECT_EQ(obj->x, c.x);
         EXPECT_EQ(obj->y, c.y);
     }
+}
+
+TEST_F(SavePreparationTest, ObjectInALevelWithoutPolygonsIsStoredWithNoneAndNamed) {
+    auto o = NewFromDefault<MapObject>();
+    o->Location().x = 5;
+    o->Location().y = 6;
+    MapObject* obj = level.Add(std::move(o));
+    PrepareLevel(level);
+    CollectingSink report;
+    SaveContext ctx(level, settings, &report);
+    PrepareRecord(ctx, *obj);
+    EXPECT_EQ(obj->polygonIndex, NONE);
+    ASSERT_EQ(report.lines.size(), 1u);
+    EXPECT_EQ(report.lines[0].text,
+              "Object 0 at (5, 6) lies in no polygon and the level has none; the game refuses such a level");
+    EXPECT_TRUE(report.lines[0].show);
 }
 
 TEST_F(SavePreparationTest, ObjectLinkedToAPolygonNoLongerInTheLevelIsRehomed) {
