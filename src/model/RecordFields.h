@@ -17,6 +17,12 @@
 //
 // Editor-only state (links, layer, selection, the private location point)
 // is not in the tables: it is not stored in a level's chunks.
+//
+// Use from a dialog:
+//   const auto* f = fields::FindField<MapPolygon>("floorHeight");
+//   if (f && f->InRange(value)) f->Set(polygon, value);
+//   constexpr const auto& h = fields::FieldFor<&MapPolygon::floorHeight>();
+//   spin->setRange(h.min, h.max);
 #pragma once
 
 #include <algorithm>
