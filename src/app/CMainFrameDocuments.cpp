@@ -11,9 +11,9 @@
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
-#include "scenario/Scenario.h"
 #include "dialogs/SettingsStore.h"
 #include "dialogs/UserPrompts.h"
+#include "scenario/Scenario.h"
 
 namespace vask {
 

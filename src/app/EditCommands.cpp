@@ -4,7 +4,11 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "dialogs/UserPrompts.h"
+#include "editing/PointMerging.h"
+#include "tools/KeyCommands.h"
 #include "view/CVaskView.h"
+#include "view/ToolAdapter.h"
 
 namespace vask {
 
@@ -14,8 +18,26 @@ QKeySequence Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     return QKeySequence(QKeyCombination(mods, key));
 }
 
-Command Elevation(int id, const char* text, const char* prompt, QKeySequence key) {
-    return {.id = id, .text = text, .prompt = prompt, .shortcuts = {key}, .icon = true};
+constexpr char kDeleteConfirmText[] = "Delete selected objects? (no undo)";
+
+Command Elevation(int id, const char* text, const char* prompt, QKeySequence key, HeightCommand which) {
+    return {.id = id,
+            .text = text,
+            .prompt = prompt,
+            .shortcuts = {key},
+            .icon = true,
+            .run =
+                [which](const CommandContext& c) {
+                    if (c.view->RequireLevel()) ChangeHeights(c.view->Host(), which);
+                },
+            .state = rule::NeedsView};
+}
+
+// Runs `act` on the view's level after the question was answered with OK.
+template <class F>
+void AfterConfirm(const CommandContext& c, const char* question, F act) {
+    if (!c.view->RequireLevel()) return;
+    if (UserPrompts().Confirm(c.view, question)) act(c.view->Host());
 }
 
 }  // namespace
@@ -56,7 +78,9 @@ void DeclareEditCommands(CommandRegistry& r) {
                .prompt = "Merge selected points into a single point",
                .tooltip = "Merge Selected Points",
                .menu = "&Edit",
-               .separatorBefore = true});
+               .separatorBefore = true,
+               .run = [](const CommandContext& c) { AfterConfirm(c, kMergeConfirmText, MergeSelection); },
+               .state = rule::NeedsView});
     r.Declare({.id = cmd::SelectionProperties,
                .text = "&Selection properties...",
                .prompt = "Object Properties",
@@ -74,7 +98,12 @@ void DeclareEditCommands(CommandRegistry& r) {
                        c.frame.OnEditorSettings();
                }});
 
-    r.Declare({.id = cmd::DeleteSelection, .text = "Delete Selections", .prompt = "Delete Selected Objects"});
+    r.Declare(
+        {.id = cmd::DeleteSelection,
+         .text = "Delete Selections",
+         .prompt = "Delete Selected Objects",
+         .run = [](const CommandContext& c) { AfterConfirm(c, kDeleteConfirmText, DeleteSelectionNow); },
+         .state = rule::NeedsView});
     r.Declare({.id = cmd::SetSelectionLightsources,
                .text = "Set Selection Lightsources...",
                .prompt = "Set the lightsources of the selection"});
@@ -93,17 +122,17 @@ void DeclareEditCommands(CommandRegistry& r) {
                    .state = rule::NeedsView});
 
     r.Declare(Elevation(cmd::RaiseCeiling, "Raise Ceiling", "Raise ceiling height by 128 units",
-                        Key(Qt::Key_PageUp, shift)));
+                        Key(Qt::Key_PageUp, shift), HeightCommand::RaiseCeiling));
     r.Declare(Elevation(cmd::RaiseFloor, "Raise Floor", "Raise floor height by 128 units",
-                        Key(Qt::Key_PageUp, ctrl)));
+                        Key(Qt::Key_PageUp, ctrl), HeightCommand::RaiseFloor));
     r.Declare(Elevation(cmd::RaisePolygon, "Raise Polygon", "Raise ceiling and floor height by 128 units",
-                        Key(Qt::Key_PageUp)));
+                        Key(Qt::Key_PageUp), HeightCommand::RaisePolygon));
     r.Declare(Elevation(cmd::LowerFloor, "Lower Floor", "Lower floor height by 128 units",
-                        Key(Qt::Key_PageDown, ctrl)));
+                        Key(Qt::Key_PageDown, ctrl), HeightCommand::LowerFloor));
     r.Declare(Elevation(cmd::LowerCeiling, "Lower Ceiling", "Lower ceiling height by 128 units",
-                        Key(Qt::Key_PageDown, shift)));
+                        Key(Qt::Key_PageDown, shift), HeightCommand::LowerCeiling));
     r.Declare(Elevation(cmd::LowerPolygon, "Lower Polygon", "Lower ceiling and floor height by 128 units",
-                        Key(Qt::Key_PageDown)));
+                        Key(Qt::Key_PageDown), HeightCommand::LowerPolygon));
 }
 
 }  // namespace vask

@@ -10,6 +10,8 @@
 #include "app/Commands.h"
 #include "app/DebugResultsWindow.h"
 #include "app/HeightHelperWindow.h"
+#include "app/MapPrinting.h"
+#include "view/CVaskView.h"
 
 namespace vask {
 
@@ -101,14 +103,21 @@ void DeclareFileCommands(CommandRegistry& r) {
                .shortcuts = {Ctrl(Qt::Key_P)},
                .icon = true,
                .menu = "&File",
-               .separatorBefore = true});
+               .separatorBefore = true,
+               .run = [](const CommandContext& c) { PrintView(*c.view, false); },
+               .state = rule::NeedsView});
     r.Declare({.id = cmd::FilePrintPreview,
                .text = "Print Pre&view",
                .prompt = "Show the printed map on screen",
                .tooltip = "Print Preview",
-               .menu = "&File"});
-    r.Declare(
-        {.id = cmd::FilePrintDirect, .text = "Print", .prompt = "Print the current map without asking"});
+               .menu = "&File",
+               .run = [](const CommandContext& c) { PreviewView(*c.view); },
+               .state = rule::NeedsView});
+    r.Declare({.id = cmd::FilePrintDirect,
+               .text = "Print",
+               .prompt = "Print the current map without asking",
+               .run = [](const CommandContext& c) { PrintView(*c.view, true); },
+               .state = rule::NeedsView});
     for (int n = 0; n < 4; ++n) r.Declare(RecentFile(n));
     r.Declare({.id = cmd::AppExit,
                .text = "E&xit",

@@ -3,6 +3,9 @@
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "tools/KeyCommands.h"
+#include "view/CVaskView.h"
+#include "view/ToolAdapter.h"
 
 namespace vask {
 
@@ -28,6 +31,15 @@ Command UtilityItem(int id, const char* text, const char* prompt, const char* to
             .separatorBefore = separatorBefore};
 }
 
+// A selection query on the view's level.
+Command OnView(Command c, void (*run)(ToolHost&)) {
+    c.run = [run](const CommandContext& ctx) {
+        if (ctx.view->RequireLevel()) run(ctx.view->Host());
+    };
+    c.state = rule::NeedsView;
+    return c;
+}
+
 Command WithHandler(Command c, void (*run)(CVaskDoc&)) {
     c.run = [run](const CommandContext& ctx) { run(*ctx.document); };
     c.state = rule::NeedsDocument;
@@ -38,13 +50,18 @@ Command WithHandler(Command c, void (*run)(CVaskDoc&)) {
 
 void DeclareScenarioCommands(CommandRegistry& r) {
     using namespace cmd;
-    r.Declare(ScenarioItem(MissionInfo, "Mission &Info for this Level...",
+    r.Declare(ScenarioItem(cmd::MissionInfo, "Mission &Info for this Level...",
                            "Edit mission information for the current map", "Edit mission info"));
-    r.Declare(ScenarioItem(ItemPlacement, "Item &Placement Info...",
+    r.Declare(ScenarioItem(cmd::ItemPlacement, "Item &Placement Info...",
                            "Edit minimum, maximum, and random item occurrences",
                            "Edit occurrence of map objects"));
-    r.Declare(ScenarioItem(NewAnnotation, "New Map Annotation...", "Add text annotation to the current level",
-                           "New text annotation"));
+    {
+        Command c = ScenarioItem(NewAnnotation, "New Map Annotation...",
+                                 "Add text annotation to the current level", "New text annotation");
+        c.run = [](const CommandContext& ctx) { ctx.view->NewAnnotation(); };
+        c.state = rule::NeedsView;
+        r.Declare(std::move(c));
+    }
     r.Declare(ScenarioItem(Lightsources, "&Lightsources...", "Edit the lightsources of the current level", "",
                            true));
     r.Declare(ScenarioItem(Media, "&Media (lava, water)...", "Edit the liquids of the current level"));
@@ -73,11 +90,13 @@ void DeclareUtilityCommands(CommandRegistry& r) {
         UtilityItem(SelectByMedium, "Select according to medium...", "Select the polygons of a medium"));
     r.Declare(
         UtilityItem(SelectByHeight, "Select according to height...", "Select polygons by their heights"));
-    r.Declare(UtilityItem(SelectPolygonSides, "Select sides of selected polygons",
-                          "Select the sides of the selected polygons"));
-    r.Declare(UtilityItem(SelectOverlappingPoints, "Select overlapping points",
-                          "Select overlapping points (which can cause divide-by-zero errors)",
-                          "Select overlapping points"));
+    r.Declare(OnView(UtilityItem(SelectPolygonSides, "Select sides of selected polygons",
+                                 "Select the sides of the selected polygons"),
+                     SelectSidesOfSelection));
+    r.Declare(OnView(UtilityItem(SelectOverlappingPoints, "Select overlapping points",
+                                 "Select overlapping points (which can cause divide-by-zero errors)",
+                                 "Select overlapping points"),
+                     SelectOverlapping));
     r.Declare(WithHandler(UtilityItem(DetectBugs, "Detect bugs in current level",
                                       "Find possible causes of map crashes", "Find Bugs", true),
                           [](CVaskDoc& d) { d.OnCheckLevel(false); }));

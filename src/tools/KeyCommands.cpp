@@ -1,6 +1,11 @@
 #include "tools/KeyCommands.h"
 
 #include "editing/ElementRemoval.h"
+#include "editing/MapLimits.h"
+#include "editing/PointMerging.h"
+#include "editing/Selection.h"
+#include "editing/SelectionQueries.h"
+#include "model/DefaultRecords.h"
 #include "tools/SelectionMoves.h"
 #include "tools/Tool.h"
 
@@ -51,6 +56,61 @@ bool DeleteSelectionNow(ToolHost& host) {
     auto edit = host.BeginEdit("Delete", true, "");
     DeleteSelections(edit->edit());
     return edit->Commit();
+}
+
+int AnnotationPolygonAt(ToolHost& host, int32_t x, int32_t y) {
+    Level* level = host.CurrentLevel();
+    if (!level) return 0;
+    MapPolygon* p = VisiblePolygonAt(*level, x, y, host.View().displayFlags);
+    return p ? level->IndexOf(p) : int(level->polygons.size());
+}
+
+bool AddAnnotation(ToolHost& host, int32_t x, int32_t y, const std::string& text, int polygonIndex) {
+    if (!host.CurrentLevel()) return false;
+    auto edit = host.BeginEdit("New Annotation", true, "");
+    Level& level = edit->level();
+    const int count = int(level.polygons.size());
+    if (polygonIndex < 0 || polygonIndex > count) polygonIndex = 0;
+    auto note = NewFromDefault<Annotation>();
+    note->SetText(text);
+    note->Location().x = ClampCoordinate(x);
+    note->Location().y = ClampCoordinate(y);
+    note->polygon = polygonIndex < count ? level.polygons[size_t(polygonIndex)].get() : nullptr;
+    note->polygonIndex = int16_t(polygonIndex < count ? polygonIndex : NONE);
+    Annotation* added = level.Add(std::move(note));
+    if (added) edit->edit().TouchAt(ChangeKind::Annotations, *added, true);
+    return edit->Commit();
+}
+
+bool MergeSelection(ToolHost& host) {
+    if (!host.CurrentLevel()) return false;
+    auto edit = host.BeginEdit("Merge Points", true, "");
+    MergeSelectedPoints(edit->edit(), host.Messages());
+    return edit->Commit();
+}
+
+bool ChangeHeights(ToolHost& host, HeightCommand command) {
+    if (!host.CurrentLevel()) return false;
+    auto edit = host.BeginEdit("Heights", true, "");
+    const std::string status = RunHeightCommand(edit->edit(), command);
+    const bool changed = edit->Commit();
+    host.ShowStatus(status);
+    return changed;
+}
+
+void SelectSidesOfSelection(ToolHost& host) {
+    if (!host.CurrentLevel()) return;
+    auto edit = host.BeginEdit("Select", false, "");
+    SelectSidesOfSelectedPolygons(edit->edit());
+    edit->Commit();
+}
+
+void SelectOverlapping(ToolHost& host) {
+    if (!host.CurrentLevel()) return;
+    auto edit = host.BeginEdit("Select", false, "");
+    DeselectAll(edit->edit());
+    SelectOverlappingPoints(edit->edit());
+    edit->Commit();
 }
 
 }  // namespace vask

@@ -2,6 +2,7 @@
 // it about its centre, Delete removes it. Each is one step of the history.
 #pragma once
 
+#include "editing/GroupModification.h"
 #include "tools/ToolHost.h"
 
 namespace vask {
@@ -20,5 +21,21 @@ double TurnStep(bool shift, bool ctrl);
 bool NudgeSelection(ToolHost& host, Arrow arrow, bool shift, bool ctrl);
 bool TurnSelection(ToolHost& host, double degrees);
 bool DeleteSelectionNow(ToolHost& host);
+
+// The selection commands of the Edit and Utilities menus, each one step
+// (the selection queries none).
+bool MergeSelection(ToolHost& host);
+// Shows the command's status text.
+bool ChangeHeights(ToolHost& host, HeightCommand command);
+void SelectSidesOfSelection(ToolHost& host);
+void SelectOverlapping(ToolHost& host);
+
+inline constexpr char kNewAnnotationText[] = "Type text here";
+// The polygon index a new annotation at (x, y) starts with: the visible
+// polygon there, or the polygon count for none.
+int AnnotationPolygonAt(ToolHost& host, int32_t x, int32_t y);
+// Adds an annotation at (x, y) on the current layer. An index below 0 or
+// above the polygon count becomes 0; the count itself means no polygon.
+bool AddAnnotation(ToolHost& host, int32_t x, int32_t y, const std::string& text, int polygonIndex);
 
 }  // namespace vask

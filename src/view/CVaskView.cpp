@@ -1,6 +1,7 @@
 #include "view/CVaskView.h"
 
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -77,6 +78,13 @@ CVaskView::CVaskView(MapDocument* document, QWidget* parent) : QWidget(parent), 
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     showMessage = [this](const QString& text) { QMessageBox::information(this, "vask", text); };
+    askAnnotation = [this](std::string& text, int&) {
+        bool ok = false;
+        const QString t = QInputDialog::getText(this, "Annotation", "Text:", QLineEdit::Normal,
+                                                QString::fromStdString(text), &ok);
+        if (ok) text = t.toStdString();
+        return ok;
+    };
     clock = [] {
         static QElapsedTimer timer = [] {
             QElapsedTimer t;
@@ -362,6 +370,26 @@ void CVaskView::InstallTool(int mode, std::unique_ptr<MapTool> tool, const QCurs
         setCursor(slot.cursor);
     }
     Changed();
+}
+
+void CVaskView::NewAnnotation() {
+    if (!RequireLevel()) return;
+    int32_t x, y;
+    DeviceToMap(QPoint(width() / 2, height() / 2), x, y);
+    std::string text = kNewAnnotationText;
+    int index = AnnotationPolygonAt(Host(), x, y);
+    if (askAnnotation && !askAnnotation(text, index)) return;
+    AddAnnotation(Host(), x, y, text, index);
+}
+
+void CVaskView::PaintInto(QPainter& painter, const QRect& page) {
+    painter.save();
+    const double s =
+        std::min(double(page.width()) / std::max(1, width()), double(page.height()) / std::max(1, height()));
+    painter.translate(page.topLeft());
+    painter.scale(s, s);
+    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.restore();
 }
 
 void CVaskView::BringToRest() {

@@ -102,6 +102,14 @@ public:
     // shape) when not set or cancelled.
     std::function<bool(ShapeSettings&)> askShape;
     std::function<bool(StairSettings&)> askStairs;
+    // The annotation dialog: text and polygon index; false for Cancel. By
+    // default asks for the text only.
+    std::function<bool(std::string& text, int& polygonIndex)> askAnnotation;
+
+    // "New Map Annotation...": an annotation at the window's centre.
+    void NewAnnotation();
+    // Draws what the window shows, scaled into `page` of the painter's device.
+    void PaintInto(QPainter& painter, const QRect& page);
 
     // Hooks for the frame and for tests. Defaults: a message box; no
     // context menu; no properties; a monotonic clock in ms.
