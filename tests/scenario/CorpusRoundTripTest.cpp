@@ -285,3 +285,43 @@ TEST(CorpusRoundTrip, LinesBetweenPolygonsKeepTheirPassabilityWithTheRepairsOn) 
     }
     EXPECT_EQ(changed, 0);
 }
+
+// Textures without a collection (the default records' 6, 11 and 12) that the
+// game draws wrongly. No corpus level holds one.
+int TexturesWithoutCollection(const Level& level) {
+    auto lacks = [](uint16_t t) { return t != NO_TEXTURE && (t & 0xFF00) == 0; };
+    int n = 0;
+    for (const auto& s : level.sides)
+        n += lacks(s->primary.texture) + lacks(s->secondary.texture) + lacks(s->transparent.texture);
+    for (const auto& p : level.polygons) n += lacks(p->floorTexture) + lacks(p->ceilingTexture);
+    return n;
+}
+
+// With the usual settings the side rebuild adds some two thousand sides over
+// the corpus; each must come out in a wall collection, as the stored ones are.
+TEST(CorpusRoundTrip, SidesTheRepairsAddDrawFromAWallCollection) {
+    const auto files = test::CorpusFiles();
+    if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
+    size_t added = 0;
+    for (const std::string& path : files) {
+        if (IsOldestFormat(path)) continue;
+        SCOPED_TRACE(test::FileName(path));
+        Sinks sinks;
+        std::string error;
+        Scenario stored, edited;
+        ASSERT_TRUE(OpenScenario(stored, path, test::RepairsOff(), sinks.Get(), error)) << error;
+        ASSERT_TRUE(OpenScenario(edited, path, EditorSettings::Defaults(), sinks.Get(), error)) << error;
+        Scenario back;
+        ASSERT_TRUE(LoadBytes(Encode(edited, EditorSettings::Defaults()), back, sinks, error)) << error;
+        ASSERT_EQ(back.levels.size(), stored.levels.size());
+        for (size_t i = 0; i < back.levels.size(); ++i) {
+            EXPECT_LE(TexturesWithoutCollection(*back.levels[i]),
+                      TexturesWithoutCollection(*stored.levels[i]))
+                << "level " << i;
+            if (back.levels[i]->sides.size() > stored.levels[i]->sides.size())
+                added += back.levels[i]->sides.size() - stored.levels[i]->sides.size();
+        }
+    }
+    std::cout << "Sides added by the repairs (net, over levels that gained sides): " << added << "\n";
+    EXPECT_GT(added, 0u) << "the corpus no longer exercises the side rebuild";
+}
