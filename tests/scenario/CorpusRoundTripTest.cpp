@@ -297,8 +297,8 @@ int TexturesWithoutCollection(const Level& level) {
     return n;
 }
 
-// With the usual settings the side rebuild adds some two thousand sides over
-// the corpus; each must come out in a wall collection, as the stored ones are.
+// With the usual settings the side rebuild adds sides where lines need them;
+// each must come out in a wall collection, as the stored ones are.
 TEST(CorpusRoundTrip, SidesTheRepairsAddDrawFromAWallCollection) {
     const auto files = test::CorpusFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not found (set VASK_CORPUS_DIR to ../shared/corpus)";
