@@ -11,7 +11,9 @@
 #include "document/ScenarioFiles.h"
 #include "model/EditorSettings.h"
 #include "model/GameText.h"
+#include "scenario/BitmapImport.h"
 #include "scenario/Scenario.h"
+#include "view/CDialog3D.h"
 
 namespace vask {
 
@@ -247,6 +249,63 @@ void CVaskDoc::AppendLevelsFrom(const QString& path) {
     UpdateLevelName();
     emit CurrentLevelChanged();
     SetModified(true);
+}
+
+void CVaskDoc::OnImportBitmap() {
+    QString path = UserPrompts().OpenFileName(host_.DialogParent(), "Import Bitmap",
+                                              "Bitmap Files (*.bmp);;All Files (*.*)");
+    if (path.isEmpty()) return;
+    ImportBitmapFrom(path);
+}
+
+bool CVaskDoc::ImportBitmapFrom(const QString& path) {
+    QWidget* parent = host_.DialogParent();
+    struct Boxes : MessageSink {
+        QWidget* parent;
+        explicit Boxes(QWidget* p) : parent(p) {}
+        void Message(const std::string& text) override {
+            UserPrompts().Message(parent, QString::fromStdString(text));
+        }
+    } boxes(parent);
+    Scenario picture;
+    bool playable = false;
+    const int16_t index = scenario_->entries.empty() ? 0 : int16_t(scenario_->entries.back().index + 1);
+    if (!ReadPictureLevel(LocalPath(path), index, &boxes, picture, playable)) return false;
+    scenario_->levels.push_back(std::move(picture.levels.front()));
+    scenario_->entries.push_back(picture.entries.front());
+    scenario_->header.entryCount = int16_t(scenario_->levels.size());
+    SetCurrent(LevelCount() - 1);
+    UpdateLevelName();
+    emit CurrentLevelChanged();
+    SetModified(true);
+    UpdateAllViews();
+    if (playable) boxes.Message(bitmap::kPlayableWarning);
+    return true;
+}
+
+CDialog3D* CVaskDoc::Walkthrough() const {
+    return static_cast<CDialog3D*>(walkthrough_.data());
+}
+
+void CVaskDoc::OnWalkthrough() {
+    QWidget* parent = host_.DialogParent();
+    const Level* level = CurrentLevel();
+    if (!level) {
+        UserPrompts().Message(parent, NoMapsMessage());
+        return;
+    }
+    if (level->polygons.empty()) {
+        UserPrompts().Message(parent, "Walkthrough requires polygons to be present in the current level");
+        return;
+    }
+    if (walkthrough_) walkthrough_->close();
+    auto* w = new CDialog3D(*level, parent);
+    walkthrough_ = w;
+    connect(this, &CVaskDoc::ViewsNeedUpdate, w, [w] { w->FollowEdit(); });
+    connect(this, &CVaskDoc::CurrentLevelChanged, w, [this, w] { w->FollowLevel(CurrentLevel()); });
+    connect(this, &QObject::destroyed, w, [w] { w->FollowLevel(nullptr); });
+    w->show();
+    w->activateWindow();
 }
 
 void CVaskDoc::OnChooseLevel() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -9,6 +10,7 @@
 
 namespace vask {
 
+class CDialog3D;
 class DocumentHost;
 class Scenario;
 
@@ -59,6 +61,12 @@ public:
     void OnClose();
 
     void OnAppendLevels();
+    void OnImportBitmap();
+    // "View map from a 3-D perspective": opens the walkthrough of the current level.
+    void OnWalkthrough();
+    CDialog3D* Walkthrough() const;
+    // Appends the bitmap at `path` as a picture entry and makes it current.
+    bool ImportBitmapFrom(const QString& path);
     // Appends the levels the user selects from the scenario at `path`.
     void AppendLevelsFrom(const QString& path);
     void OnChooseLevel();
@@ -89,6 +97,7 @@ private:
     bool modified_ = false;
     QString path_;
     QString title_;
+    QPointer<QWidget> walkthrough_;  // the open walkthrough, a CDialog3D
 };
 
 }  // namespace vask

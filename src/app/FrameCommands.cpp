@@ -95,7 +95,9 @@ void DeclareFileCommands(CommandRegistry& r) {
                .text = "Import &Bitmap (.bmp)...",
                .prompt = "Import an 8-bit bitmap as a picture of the scenario",
                .menu = "&File",
-               .separatorBefore = true});
+               .separatorBefore = true,
+               .run = [](const CommandContext& c) { c.document->OnImportBitmap(); },
+               .state = rule::NeedsDocument});
     r.Declare({.id = cmd::FilePrint,
                .text = "&Print...",
                .prompt = "Print the current map",

@@ -1,5 +1,6 @@
 // The map view's own commands: tools, zoom, grid, levels, visibilities and
 // layers. Each needs a window; those that need a level say so themselves.
+#include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "model/DefaultRecords.h"
@@ -224,7 +225,9 @@ void DeclareMapCommands(CommandRegistry& r) {
                .text = "3D View",
                .prompt = "View map from a 3-D perspective",
                .tooltip = "3D View",
-               .icon = true});
+               .icon = true,
+               .run = [](const CommandContext& c) { c.document->OnWalkthrough(); },
+               .state = rule::NeedsDocument});
 }
 
 }  // namespace vask

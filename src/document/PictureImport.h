@@ -9,13 +9,6 @@ namespace vask {
 class Document;
 class MessageSink;
 
-namespace bitmap {
-inline constexpr const char* kPlayableWarning =
-    "The imported picture is marked as a level to play. The game would try to load it and stop, because a "
-    "picture has no mission information ('Minf'); keep this file for editing only, or remove the picture "
-    "before playing it.";
-}
-
 // Reads the bitmap at `path` and appends it as a picture entry named after
 // the file (without its folder, at most 63 characters). On failure the
 // messages go to `sink` and the scenario stays as it was.

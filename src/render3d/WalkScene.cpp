@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editing/Change.h"
 #include "model/Level.h"
 
 namespace vask {
@@ -65,6 +66,20 @@ void WalkScene::Refresh(const Level& level, const TexelSource& textures, int32_t
     markNeighbours(1, 3);
     for (int i = 0; i < Count(); ++i)
         if (mark[size_t(i)] == 3) PreparePolygon(level, i);
+}
+
+bool WalkScene::Follow(const Change& change, const Level& level, const TexelSource& textures) {
+    if (change.level && change.level != &level) return false;
+    const ChangeKinds shown = ChangeKind::Points | ChangeKind::Lines | ChangeKind::Sides |
+                              ChangeKind::Polygons | ChangeKind::Platforms;
+    const bool mission = change.kinds.Has(ChangeKind::Mission);
+    if (!change.linksChanged && !mission && (change.kinds.Bits() & shown.Bits()) == 0) return false;
+    if (change.linksChanged || mission || change.everywhere || !change.hasBounds)
+        Prepare(level, textures);
+    else
+        Refresh(level, textures, change.bounds.left, change.bounds.top, change.bounds.right,
+                change.bounds.bottom);
+    return true;
 }
 
 void WalkScene::PreparePolygon(const Level& level, int index) {

@@ -19,6 +19,7 @@ namespace vask {
 
 class Level;
 class MapPolygon;
+struct Change;
 
 struct WalkEdge {
     float ux = 0, uy = 0;  // unit direction; 0, 0 for an edge of no length
@@ -56,6 +57,11 @@ public:
     // prepared anew. `textures` replaces the source.
     void Refresh(const Level& level, const TexelSource& textures, int32_t left, int32_t top, int32_t right,
                  int32_t bottom);
+
+    // Follows a change notice of `level`: prepares again what it touched
+    // (everything when it names no area, changes links or the mission).
+    // False when the notice concerns nothing the scene shows.
+    bool Follow(const Change& change, const Level& level, const TexelSource& textures);
 
     const std::vector<WalkPolygon>& Polygons() const { return polygons_; }
     int Count() const { return int(polygons_.size()); }

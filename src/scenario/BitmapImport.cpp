@@ -1,10 +1,13 @@
 #include "scenario/BitmapImport.h"
 
 #include <cstdlib>
+#include <memory>
 
+#include "model/Level.h"
 #include "model/Reporting.h"
 #include "scenario/ByteReader.h"
 #include "scenario/SafeFile.h"
+#include "scenario/Scenario.h"
 
 namespace vask {
 
@@ -121,6 +124,35 @@ std::optional<LevelPalette> ReadColours(const std::string& path, MessageSink* si
     std::vector<uint8_t> bytes;
     if (!ReadFile(path, bytes, sink)) return std::nullopt;
     return ReadColours(std::span<const uint8_t>(bytes), sink);
+}
+
+bool ReadPictureLevel(const std::string& path, int16_t entryIndex, MessageSink* sink, Scenario& into,
+                      bool& playable) {
+    auto picture = ReadPicture(path, sink);
+    if (!picture) {
+        Tell(sink, bitmap::kPictureFailed);
+        return false;
+    }
+    auto colours = ReadColours(path, sink);
+    if (!colours) {
+        Tell(sink, bitmap::kColoursFailed);
+        return false;
+    }
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() > 63) name.resize(63);
+
+    Level& level = into.AddLevel();
+    DirectoryEntry& entry = into.entries.back();
+    entry.index = entryIndex;
+    entry.SetLevelName(name);
+    entry.nameExtension = DirectoryEntry::kImageMarker;
+    level.missionInfo.SetLevelName(name);
+    level.picture = std::make_unique<LevelImage>(std::move(*picture));
+    level.pictureColours = std::make_unique<LevelPalette>(std::move(*colours));
+    // The game offers every entry with entry points as a level to play.
+    playable = entry.entryPointFlags != 0;
+    return true;
 }
 
 }  // namespace vask

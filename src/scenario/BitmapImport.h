@@ -15,6 +15,7 @@
 namespace vask {
 
 class MessageSink;
+class Scenario;
 
 namespace bitmap {
 inline constexpr const char* kCannotOpen = "Unable to open selected file";
@@ -23,6 +24,10 @@ inline constexpr const char* kPictureFailed = "Reading of Bitmap failed";
 inline constexpr const char* kColoursFailed = "Reading of Bitmap palette failed";
 // Files larger than this are not read.
 inline constexpr size_t kMaxFileSize = 64u << 20;
+inline constexpr const char* kPlayableWarning =
+    "The imported picture is marked as a level to play. The game would try to load it and stop, because a "
+    "picture has no mission information ('Minf'); keep this file for editing only, or remove the picture "
+    "before playing it.";
 }  // namespace bitmap
 
 // The picture, top row first, or nothing with the message in `sink`.
@@ -33,5 +38,13 @@ std::optional<LevelPalette> ReadColours(std::span<const uint8_t> bytes, MessageS
 // The same, reading the file first ("Unable to open selected file").
 std::optional<LevelImage> ReadPicture(const std::string& path, MessageSink* sink);
 std::optional<LevelPalette> ReadColours(const std::string& path, MessageSink* sink);
+
+// Reads the bitmap at `path` into a new picture entry at the end of `into`:
+// entry number `entryIndex`, named after the file (without its folder, at
+// most 63 characters), name extension 11. On failure the messages go to
+// `sink` and `into` stays as it was. `playable` tells whether the game would
+// offer the entry as a level to play.
+bool ReadPictureLevel(const std::string& path, int16_t entryIndex, MessageSink* sink, Scenario& into,
+                      bool& playable);
 
 }  // namespace vask

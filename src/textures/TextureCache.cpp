@@ -66,6 +66,7 @@ void TextureCache::Rebuild() {
         brushes_[size_t(k)] = QBrush(patterns_[size_t(k)]);
     }
     textureBrushes_.clear();
+    ++generation_;
     palette_.resize(ShapesFile::kMaxColours);
     for (int i = 0; i < ShapesFile::kMaxColours; ++i) {
         const PaletteEntry& e = pixels_.Palette()[size_t(i)];

@@ -70,6 +70,8 @@ public:
     QImage TextureImage(uint16_t texture) const;
     // The 231-entry editor palette (black past the file's colour count).
     const QVector<QRgb>& Palette() const { return palette_; }
+    // Counts the rebuilds, so holders of texel pointers know to fetch again.
+    int Generation() const { return generation_; }
     // Called after every rebuild, so windows showing textures can repaint.
     std::function<void()> changed;
 
@@ -85,6 +87,7 @@ private:
     mutable std::map<uint32_t, QBrush> textureBrushes_;
     QString path_;
     bool usable_ = false;
+    int generation_ = 0;
 };
 
 }  // namespace vask

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "editing/Change.h"
 #include "render3d/WalkFixture.h"
 #include "textures/TextureSheet.h"
 
@@ -182,6 +183,50 @@ TEST(WalkRenderer, OpeningsShowTheWallsAboveAndBelow) {
             EXPECT_EQ(w.At(32, y), Colour(0x150)) << y;
         }
     }
+}
+
+TEST(WalkRenderer, PreparingAnAreaAgainMatchesPreparingAll) {
+    struct Edit {
+        const char* what;
+        void (*apply)(TwoRooms&);
+        MapRect area;
+    };
+    const Edit edits[] = {
+        {"far floor", [](TwoRooms& w) { w.t.level.polygons[1]->floorHeight = 300; }, {3000, 500, 3100, 600}},
+        {"far wall",
+         [](TwoRooms& w) { w.t.level.polygons[1]->sides[1]->primary.texture = 0x333; },
+         {4090, 0, 4100, 2048}},
+        {"shared side", [](TwoRooms& w) { w.shared->cwSide = nullptr; }, {2040, 0, 2050, 2048}},
+        {"moved corner", [](TwoRooms& w) { w.t.P(3)->x = 3500; }, {3400, 2000, 4096, 2048}},
+    };
+    for (const Edit& e : edits) {
+        TwoRooms refreshed, fresh;
+        // A low side on the open line shows the far floor's height.
+        for (TwoRooms* r : {&refreshed, &fresh}) r->shared->cwSide->type = SideLow;
+        refreshed.Prepare();
+        e.apply(refreshed);
+        e.apply(fresh);
+        Change change;
+        change.kinds = ChangeKind::Polygons;
+        change.hasBounds = true;
+        change.bounds = e.area;
+        EXPECT_TRUE(refreshed.scene.Follow(change, refreshed.t.level, refreshed.texels));
+        fresh.Prepare();
+        refreshed.Render(48, 36);
+        fresh.Render(48, 36);
+        EXPECT_EQ(refreshed.frame.pixels, fresh.frame.pixels) << e.what;
+    }
+    // Notices of other levels or of what the scene does not show.
+    TwoRooms w;
+    w.Prepare();
+    Change selection;
+    selection.kinds = ChangeKind::Selection;
+    EXPECT_FALSE(w.scene.Follow(selection, w.t.level, w.texels));
+    TestLevel other;
+    Change elsewhere;
+    elsewhere.kinds = ChangeKind::Polygons;
+    elsewhere.level = &other.level;
+    EXPECT_FALSE(w.scene.Follow(elsewhere, w.t.level, w.texels));
 }
 
 TEST(WalkRenderer, TheVoidIsRed) {
