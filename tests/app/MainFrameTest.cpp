@@ -93,9 +93,10 @@ private slots:
     void commandsWithoutHandlerAreDisabled() {
         CMainFrame& frame = fx_->Frame();
         using namespace cmd;
-        for (int id : {EditCut, EditCopy, EditPaste, ImportBitmap})
+        for (int id : {EditCut, EditCopy, EditPaste})
             QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
-        for (int id : {FileNew, FileOpen, FileSave, AppAbout, OpenEditorSettings, AddNewLevel})
+        for (int id :
+             {FileNew, FileOpen, FileSave, AppAbout, OpenEditorSettings, AddNewLevel, ImportBitmap, View3D})
             QVERIFY2(frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
         // A command its rule disables does not run, even when asked for
         // directly (checked below, once no document is open).
