@@ -173,19 +173,14 @@ void DeclareMapCommands(CommandRegistry& r) {
     r.Declare(DisplayToggle(cmd::ShadeHeights, Display::ShadeHeights, "Shade Heights",
                             "Shade polygons according to floor heights", "Shade Heights"));
 
+    // Always enabled with a window, and never ticked.
     r.Declare({.id = cmd::AllLayersVisible,
                .text = "All/No layers visible",
                .prompt = "All/No layers visible",
                .tooltip = "All/No layers visible",
-               .checkable = true,
                .icon = true,
                .run = [](const CommandContext& c) { c.view->AllNoLayers(); },
-               .state =
-                   [](const CommandContext& c) {
-                       return c.view ? CommandState{true, (c.view->DisplayFlags() & Display::AllLayers) ==
-                                                              Display::AllLayers}
-                                     : CommandState{false, false};
-                   }});
+               .state = rule::NeedsView});
     static const char* const kLayerTexts[8][2] = {
         {"Toggle layer 1 visibility", "Layer 1 visibility"},
         {"Toggle layer 2 visibility", "Layer 2 visibility"},
