@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +26,13 @@
 using namespace vask;
 
 namespace {
+
+// The machine is shared, so the printed times are this thread's CPU time.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Subject {
     const Level* level = nullptr;
@@ -100,25 +107,23 @@ double FrameMs(Subject& s, int w, int h, int rounds) {
     frame.height = h;
     frame.pixels.resize(size_t(w) * size_t(h));
     renderer.Render(s.scene, s.camera, 1, 1, frame);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuMs();
     for (int r = 0; r < rounds; ++r) {
         renderer.Render(s.scene, s.camera, 1, 1, frame);
         benchmark::DoNotOptimize(frame.pixels.data());
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-           rounds;
+    return (CpuMs() - start) / rounds;
 }
 
 double FillMs(int w, int h, int rounds) {
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuMs();
     for (int r = 0; r < rounds; ++r) {
         std::fill(pixels.begin(), pixels.end(), uint32_t(0xFF000000u + uint32_t(r)));
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-           rounds;
+    return (CpuMs() - start) / rounds;
 }
 
 void Frame(benchmark::State& state, Subject* s) {
@@ -153,9 +158,17 @@ void BM_FillBuffer(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_OneRoom)->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargestCorpusLevel)->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillBuffer)->Args({1280, 800})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneRoom)
+    ->Args({640, 480})
+    ->Args({1280, 800})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_LargestCorpusLevel)
+    ->Args({640, 480})
+    ->Args({1280, 800})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FillBuffer)->Args({1280, 800})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -166,15 +179,18 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     Subject& room = OneRoom();
-    const double roomMs = FrameMs(room, 640, 480, 20);
+    const double roomMs = FrameMs(room, 640, 480, 50);
     if (Subject* big = Largest()) {
-        const double bigMs = FrameMs(*big, 640, 480, 20);
-        std::printf("640x480, block 1: %s (%zu polygons) %.2f ms, one room %.2f ms, ratio %.2f (goal <= 2)\n",
-                    big->name.c_str(), big->level->polygons.size(), bigMs, roomMs, bigMs / roomMs);
-        const double frameMs = FrameMs(*big, 1280, 800, 10);
+        const double bigMs = FrameMs(*big, 640, 480, 50);
+        std::printf(
+            "CPU time per frame, 640x480, block 1: %s (%zu polygons) %.2f ms, one room %.2f ms, ratio %.2f "
+            "(goal <= 2)\n",
+            big->name.c_str(), big->level->polygons.size(), bigMs, roomMs, bigMs / roomMs);
+        const double frameMs = FrameMs(*big, 1280, 800, 20);
         const double fillMs = FillMs(1280, 800, 50);
-        std::printf("1280x800, block 1: frame %.2f ms, filling the buffer once %.3f ms (%.0f times)\n",
-                    frameMs, fillMs, frameMs / fillMs);
+        std::printf(
+            "CPU time, 1280x800, block 1: frame %.2f ms, filling the buffer once %.3f ms (%.0f times)\n",
+            frameMs, fillMs, frameMs / fillMs);
     } else {
         std::printf("no corpus at %s: 640x480 one room %.2f ms\n", VASK_CORPUS_DIR, roomMs);
     }
