@@ -28,10 +28,14 @@ bool History::JumpTo(int position) {
     Change change;
     while (position_ > position) {
         --position_;
-        change.Merge(steps_[size_t(position_)]->Undo(document_));
+        HistoryStep& step = *steps_[size_t(position_)];
+        change.Merge(step.Undo(document_));
+        Remeasure(step);
     }
     while (position_ < position) {
-        change.Merge(steps_[size_t(position_)]->Redo(document_));
+        HistoryStep& step = *steps_[size_t(position_)];
+        change.Merge(step.Redo(document_));
+        Remeasure(step);
         ++position_;
     }
     document_.Notify(change);
@@ -55,14 +59,15 @@ void History::SetMemoryLimit(size_t bytes) {
     Trim();
 }
 
-size_t History::MemoryUse() const {
-    size_t n = 0;
-    for (const auto& s : steps_) n += s->MemoryUse();
-    return n;
+void History::Remeasure(HistoryStep& step) {
+    used_ -= step.bytes;
+    step.bytes = step.MemoryUse();
+    used_ += step.bytes;
 }
 
 void History::Clear(bool saved) {
     steps_.clear();
+    used_ = 0;
     position_ = 0;
     saved_ = saved ? 0 : -1;
     mergeOpen_ = false;
@@ -70,6 +75,7 @@ void History::Clear(bool saved) {
 
 void History::Push(std::unique_ptr<HistoryStep> step) {
     if (position_ < int(steps_.size())) {
+        for (size_t i = size_t(position_); i < steps_.size(); ++i) used_ -= steps_[i]->bytes;
         steps_.erase(steps_.begin() + position_, steps_.end());
         if (saved_ > position_) saved_ = -1;
     }
@@ -77,6 +83,8 @@ void History::Push(std::unique_ptr<HistoryStep> step) {
         HistoryStep& last = *steps_[size_t(position_ - 1)];
         if (last.mergeKey == step->mergeKey && last.Absorb(*step)) return;
     }
+    step->bytes = step->MemoryUse();
+    used_ += step->bytes;
     steps_.push_back(std::move(step));
     ++position_;
     mergeOpen_ = true;
@@ -84,18 +92,19 @@ void History::Push(std::unique_ptr<HistoryStep> step) {
 }
 
 void History::Trim() {
-    size_t use = MemoryUse();
     // Past steps go oldest first; the newest step before the present stays.
-    while (position_ > 1 && use > limit_) {
-        use -= steps_.front()->MemoryUse();
+    while (position_ > 1 && used_ > limit_) {
+        used_ -= steps_.front()->bytes;
         steps_.erase(steps_.begin());
+        ++dropped_;
         --position_;
         saved_ = saved_ > 0 ? saved_ - 1 : -1;
     }
     // Then what could be redone, farthest first.
-    while (int(steps_.size()) > std::max(position_, 1) && use > limit_) {
-        use -= steps_.back()->MemoryUse();
+    while (int(steps_.size()) > std::max(position_, 1) && used_ > limit_) {
+        used_ -= steps_.back()->bytes;
         steps_.pop_back();
+        ++dropped_;
         if (saved_ > int(steps_.size())) saved_ = -1;
     }
 }

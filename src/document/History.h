@@ -31,6 +31,7 @@ public:
 
     std::string name;
     std::string mergeKey;  // empty: never merges
+    size_t bytes = 0;      // MemoryUse as of the step's last change, kept by the History
 };
 
 inline constexpr size_t kDefaultHistoryMemory = size_t(256) << 20;
@@ -69,7 +70,9 @@ public:
     // newest step always stays.
     void SetMemoryLimit(size_t bytes);
     size_t MemoryLimit() const { return limit_; }
-    size_t MemoryUse() const;
+    size_t MemoryUse() const { return used_; }
+    // How many steps the bound has dropped since the history began.
+    int DroppedSteps() const { return dropped_; }
 
     // Forgets every step; the present becomes the saved point when `saved`.
     void Clear(bool saved);
@@ -81,6 +84,8 @@ public:
 
 private:
     void Trim();
+    // Measures the step again after it changed sides.
+    void Remeasure(HistoryStep& step);
 
     Document& document_;
     std::vector<std::unique_ptr<HistoryStep>> steps_;
@@ -88,6 +93,8 @@ private:
     int saved_ = 0;
     bool mergeOpen_ = false;
     size_t limit_ = kDefaultHistoryMemory;
+    size_t used_ = 0;
+    int dropped_ = 0;
 };
 
 }  // namespace vask

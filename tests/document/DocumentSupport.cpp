@@ -12,11 +12,15 @@ namespace vask::test {
 
 std::vector<uint8_t> EncodedBytes(const Level& level) {
     auto copy = CloneLevel(level);
+    return EncodedInPlace(*copy);
+}
+
+std::vector<uint8_t> EncodedInPlace(Level& level) {
     DirectoryEntry entry;
     CollectingSink report;
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_TRUE(EncodeLevel(*copy, entry, RepairsOff(), report, out, error)) << error;
+    EXPECT_TRUE(EncodeLevel(level, entry, RepairsOff(), report, out, error)) << error;
     return out;
 }
 

@@ -13,6 +13,9 @@ namespace vask::test {
 // The bytes the codec writes for the level, with every repair off, taken
 // from a clone so the level itself is not prepared for saving.
 std::vector<uint8_t> EncodedBytes(const Level& level);
+// The same written from the level itself, which only rewrites the fields the
+// codec derives at every save; it does not rely on the clone being right.
+std::vector<uint8_t> EncodedInPlace(Level& level);
 
 class RecordingObserver : public DocumentObserver {
 public:

@@ -111,7 +111,7 @@ TEST_F(DocumentTest, CloneIsAnExactSelfContainedCopy) {
     live.terminals[0].pages[0].SetText("a\r\nb");
 
     auto copy = CloneLevel(live);
-    EXPECT_EQ(EncodedBytes(*copy), EncodedBytes(live));
+    EXPECT_EQ(EncodedInPlace(*copy), EncodedInPlace(live));
     ASSERT_EQ(copy->platforms.size(), 1u);
     EXPECT_NE(copy->platforms[0]->polygon, nullptr);
     ExpectSelfContained(*copy);
@@ -119,7 +119,7 @@ TEST_F(DocumentTest, CloneIsAnExactSelfContainedCopy) {
     EXPECT_EQ(copy->moveSet.objects[1], copy->annotations[0].get());
     ASSERT_TRUE(copy->picture);
     EXPECT_NE(copy->picture.get(), live.picture.get());
-    EXPECT_EQ(copy->terminals[0].pages[0].Text(), "a\r\nb");
+    EXPECT_EQ(copy->terminals[0].pages[0].Text(), live.terminals[0].pages[0].Text());
 
     // The copy lives on when the original changes and goes.
     const auto before = EncodedBytes(*copy);
