@@ -1,6 +1,9 @@
 #include "dialogs/GameTextField.h"
 
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include "model/GameText.h"
 
@@ -59,6 +62,47 @@ void GameTextEdit::SetGameText(std::string_view bytes) {
 
 bool GameTextEdit::GameText(std::string& bytes, QString* message) const {
     return QStringToGameText(text(), bytes, message);
+}
+
+GameTextDialog::GameTextDialog(const QString& title, const QString& label, int maxBytes,
+                               std::string_view bytes, QWidget* parent)
+    : QDialog(parent), field_(new GameTextEdit(maxBytes, this)), refusal_(new QLabel(this)) {
+    setWindowTitle(title);
+    auto* caption = new QLabel(label, this);
+    caption->setBuddy(field_);
+    field_->setAccessibleName(QString(label).remove('&').remove(':'));
+    field_->SetGameText(bytes);
+    refusal_->setObjectName("refusal");
+    refusal_->setWordWrap(true);
+    refusal_->setStyleSheet("color: #b00020");
+    connect(field_, &GameTextEdit::refused, refusal_, &QLabel::setText);
+    connect(field_, &QLineEdit::textEdited, refusal_, &QLabel::clear);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addWidget(field_);
+    layout->addWidget(refusal_);
+    layout->addWidget(buttons);
+}
+
+std::string GameTextDialog::Bytes() const {
+    std::string bytes;
+    field_->GameText(bytes);
+    return bytes;
+}
+
+QString GameTextDialog::Refusal() const {
+    return refusal_->text();
+}
+
+bool AskGameText(QWidget* parent, const QString& title, const QString& label, int maxBytes,
+                 std::string& bytes) {
+    GameTextDialog dialog(title, label, maxBytes, bytes, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    bytes = dialog.Bytes();
+    return true;
 }
 
 }  // namespace vask

@@ -3,11 +3,14 @@
 // the set cannot hold, and names it, instead of replacing it silently.
 #pragma once
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
 #include <string>
 #include <string_view>
+
+class QLabel;
 
 namespace vask {
 
@@ -50,5 +53,26 @@ signals:
 private:
     QString lastRefusal_;
 };
+
+// A one-field dialog for a stored string (an annotation's text, a name). The
+// field takes only what the set can hold; a refusal's message shows under it.
+class GameTextDialog : public QDialog {
+    Q_OBJECT
+public:
+    GameTextDialog(const QString& title, const QString& label, int maxBytes, std::string_view bytes,
+                   QWidget* parent = nullptr);
+    GameTextEdit* Field() const { return field_; }
+    // The stored bytes of the text as it stands.
+    std::string Bytes() const;
+    QString Refusal() const;
+
+private:
+    GameTextEdit* field_;
+    QLabel* refusal_;
+};
+
+// Runs the dialog; true for OK, with `bytes` replaced.
+bool AskGameText(QWidget* parent, const QString& title, const QString& label, int maxBytes,
+                 std::string& bytes);
 
 }  // namespace vask

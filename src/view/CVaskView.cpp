@@ -1,7 +1,6 @@
 #include "view/CVaskView.h"
 
 #include <QElapsedTimer>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "dialogs/GameTextField.h"
 #include "editing/Selection.h"
 #include "editing/SelectionQueries.h"
 #include "model/DefaultRecords.h"
@@ -78,12 +78,9 @@ CVaskView::CVaskView(MapDocument* document, QWidget* parent) : QWidget(parent), 
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     showMessage = [this](const QString& text) { QMessageBox::information(this, "vask", text); };
+    // The text is stored in the game's character set, as typed.
     askAnnotation = [this](std::string& text, int&) {
-        bool ok = false;
-        const QString t = QInputDialog::getText(this, "Annotation", "Text:", QLineEdit::Normal,
-                                                QString::fromStdString(text), &ok);
-        if (ok) text = t.toStdString();
-        return ok;
+        return AskGameText(this, "Annotation", "Text:", int(sizeof(Annotation::text)), text);
     };
     clock = [] {
         static QElapsedTimer timer = [] {

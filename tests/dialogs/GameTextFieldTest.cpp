@@ -75,6 +75,17 @@ private slots:
         QVERIFY(message.contains("U+2603"));
     }
 
+    void dialogShowsTheStoredTextAndTheRefusal() {
+        GameTextDialog dialog("Annotation", "Text:", 64, "Caf\x8e");
+        QCOMPARE(dialog.Field()->text(), QString::fromUtf8("Café"));
+        dialog.show();
+        Type(dialog.Field(), QString::fromUtf8(" \u2603\u00FC"));
+        QVERIFY(dialog.Refusal().contains("U+2603"));
+        QCOMPARE(dialog.Bytes(), std::string("Caf\x8e \x9f"));
+        Type(dialog.Field(), "!");  // the next accepted key clears the message
+        QVERIFY(dialog.Refusal().isEmpty());
+    }
+
     void decomposedAccentIsComposedAndLengthIsBounded() {
         std::string bytes;
         QVERIFY(QStringToGameText(QString::fromUtf8("e\u0301"), bytes));

@@ -2,6 +2,7 @@
 // the test's own.
 #include <QtTest>
 
+#include "dialogs/GameTextField.h"
 #include "editing/Selection.h"
 #include "model/EditorSettings.h"
 #include "view/CVaskView.h"
@@ -193,6 +194,26 @@ private slots:
         level().viewOriginX = 32500;
         QTest::keyClick(view.get(), Qt::Key_6, Qt::KeypadModifier);
         QCOMPARE(level().viewOriginX, 32767);
+    }
+
+    // New Map Annotation asks for the text in a field of the game's
+    // character set: typed accents are stored as its bytes.
+    void newAnnotationStoresTypedTextInTheGameCharacterSet() {
+        QString refusal;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<GameTextDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->Field()->clear();
+            for (QChar c : QString::fromUtf8("Tür é\u0142"))
+                QTest::sendKeyEvent(QTest::Click, dialog->Field(), Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+            refusal = dialog->Refusal();
+            dialog->accept();
+        });
+        view->NewAnnotation();
+        QVERIFY(refusal.contains("U+0142"));
+        QCOMPARE(level().annotations.size(), size_t(1));
+        QCOMPARE(QByteArray::fromStdString(level().annotations[0]->Text()), QByteArray("T\x9fr \x8e"));
     }
 
     void centreViewOnTheSelectionOrMapOrigin() {
