@@ -79,11 +79,11 @@ private slots:
         GameTextDialog dialog("Annotation", "Text:", 64, "Caf\x8e");
         QCOMPARE(dialog.Field()->text(), QString::fromUtf8("Café"));
         dialog.show();
-        Type(dialog.Field(), QString::fromUtf8(" \u2603\u00FC"));
+        Type(dialog.Field(), QString::fromUtf8(" \u2603"));
         QVERIFY(dialog.Refusal().contains("U+2603"));
-        QCOMPARE(dialog.Bytes(), std::string("Caf\x8e \x9f"));
-        Type(dialog.Field(), "!");  // the next accepted key clears the message
+        Type(dialog.Field(), QString::fromUtf8("\u00FC"));  // the next accepted key clears the message
         QVERIFY(dialog.Refusal().isEmpty());
+        QCOMPARE(dialog.Bytes(), std::string("Caf\x8e \x9f"));
     }
 
     void decomposedAccentIsComposedAndLengthIsBounded() {
