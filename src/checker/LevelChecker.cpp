@@ -53,6 +53,9 @@ public:
         }
         SideProperties();
         PolygonProperties();
+        if (textureWarnings_ > kNamedTextureWarnings)
+            Say("%d more textures are not in a wall or landscape collection",
+                textureWarnings_ - kNamedTextureWarnings);
         PlatformProperties();
         ObjectProperties();
         Say("*** %d errors found", found_);
@@ -311,8 +314,13 @@ private:
 
     // The game draws walls and surfaces only from the wall collections and
     // the landscapes; anything else shows wrongly. A warning: nothing counts.
+    // A level whose textures all name other collections (the first game's
+    // numbering) would flood the report, so only the first few are named.
+    static constexpr int kNamedTextureWarnings = 20;
+    int textureWarnings_ = 0;
+
     void WarnCollection(const char* kind, int id, const char* which, uint16_t texture) {
-        if (IsWallOrLandscapeTexture(texture)) return;
+        if (IsWallOrLandscapeTexture(texture) || ++textureWarnings_ > kNamedTextureWarnings) return;
         Say("%s %d: %s texture 0x%04X is in collection %d, not a wall or landscape collection", kind, id,
             which, unsigned(texture), TextureCollection(texture));
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -793,6 +794,22 @@ TEST(CheckLevel, TexturesOutsideTheWallAndLandscapeCollectionsAreWarnedAbout) {
         r.A->floorTexture = c.floor;
         EXPECT_EQ(Check(r.level, false, false).lines, Report(c.body, 0, false, 0));
     }
+}
+
+// Past the first twenty, texture warnings are only counted.
+TEST(CheckLevel, ManyTexturesOutsideTheCollectionsAreSummed) {
+    TwoRooms r;
+    for (auto& s : r.level.sides) s->primary.texture = 0x0205;
+    for (int i = 0; i < 30; ++i) r.InsertStraySide(int(r.level.sides.size()))->primary.texture = 0x0205;
+    const size_t sides = r.level.sides.size();
+    const Lines lines = Check(r.level, false, false).lines;
+    int named = 0;
+    for (const auto& l : lines) named += l.find("texture 0x0205 is in collection 2") != std::string::npos;
+    EXPECT_EQ(named, 20);
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  std::to_string(sides - 20) + " more textures are not in a wall or landscape collection"),
+        lines.end());
 }
 
 // Positions print as the file's 16-bit indexes.
