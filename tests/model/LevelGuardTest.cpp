@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "model/LevelGuard.h"
@@ -36,20 +35,27 @@ TEST(LevelGuard, ScopeReleasesOnExit) {
 }
 
 TEST(LevelGuard, AnotherThreadWaitsUntilFullyReleased) {
+    // The other thread notes, once inside, whether the last release had
+    // begun. It is kept waiting on the guard for a good while after the
+    // first release, so a guard that let go too early is caught in the act.
     LevelGuard g;
     g.Acquire();
     g.Acquire();
-    std::atomic<bool> entered{false};
+    std::atomic<bool> started{false};
+    std::atomic<bool> lastReleaseBegun{false};
+    std::atomic<bool> sawLastRelease{false};
     std::thread other([&] {
+        started = true;
         g.Acquire();
-        entered = true;
+        sawLastRelease = lastReleaseBegun.load();
         g.Release();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!started) std::this_thread::yield();
     g.Release();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(entered.load());  // still held once
+    for (int i = 0; i < 20000; ++i) std::this_thread::yield();
+    lastReleaseBegun = true;
     g.Release();
     other.join();
-    EXPECT_TRUE(entered.load());
+    EXPECT_TRUE(sawLastRelease.load());
+    EXPECT_FALSE(g.IsHeld());
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "model/DefaultRecords.h"
 #include "model/Level.h"
 
@@ -164,32 +168,58 @@ TEST(Level, SetVertexScratchMarksOnlyPointsOfElements) {
     EXPECT_EQ(loose->vertexScratch, 9u);
 }
 
+// Elements that note their destruction, to see the order a level goes in.
+template <class T>
+class Noted : public T {
+public:
+    Noted(std::vector<char>& log, char tag) : log_(log), tag_(tag) {}
+    ~Noted() override { log_.push_back(tag_); }
+
+private:
+    std::vector<char>& log_;
+    char tag_;
+};
+
 TEST(Level, DestroysLinkedElementsCleanly) {
-    // Polygons, lines and sides refer to points and each other; destruction
-    // must not touch a released record (the sanitizers would notice).
+    // Polygons, lines and sides refer to points and to each other: every one
+    // of them goes, and all of them before any point they refer to.
+    std::vector<char> log;
     auto level = std::make_unique<Level>();
     MapPoint* pts[3];
-    for (int i = 0; i < 3; ++i) pts[i] = level->Add(std::make_unique<MapPoint>(i * 10, i * 5));
-    auto* poly = level->Add(std::make_unique<MapPolygon>());
+    for (int i = 0; i < 3; ++i) {
+        pts[i] = level->Add(std::make_unique<Noted<MapPoint>>(log, 'p'));
+        pts[i]->x = i * 10;
+    }
+    auto* poly = level->Add(std::make_unique<Noted<MapPolygon>>(log, 'g'));
     poly->points = {pts[0], pts[1], pts[2]};
     for (int i = 0; i < 3; ++i) {
-        auto* l = level->Add(std::make_unique<MapLine>());
+        auto* l = level->Add(std::make_unique<Noted<MapLine>>(log, 'l'));
         l->points = {pts[i], pts[(i + 1) % 3]};
         l->cwPolygon = poly;
-        auto* s = level->Add(std::make_unique<MapSide>());
+        auto* s = level->Add(std::make_unique<Noted<MapSide>>(log, 's'));
         s->line = l;
         s->polygon = poly;
         l->cwSide = s;
         poly->lines[i] = l;
         poly->sides[i] = s;
     }
+    auto* o = level->Add(std::make_unique<Noted<MapObject>>(log, 'o'));
+    o->polygon = poly;
     auto platform = std::make_unique<Platform>();
     platform->polygon = poly;
     poly->platform = platform.get();
     level->platforms.push_back(std::move(platform));
-    level->terminals.emplace_back();
-    level->terminals.back().pages.emplace_back();
-    level->picture = std::make_unique<LevelImage>();
-    EXPECT_EQ(level->Count(ElementKind::Side), 3);
-    level.reset();  // under the sanitizers a stale access or a leak fails here
+    level->moveSet.valid = true;
+    level->moveSet.points = {pts[0]};
+    level->moveSet.saved = {{1, 2}};
+    level->moveSet.objects = {o};
+    level.reset();
+
+    ASSERT_EQ(log.size(), 3u + 1u + 3u + 3u + 1u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), 'p'), 3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), 'l'), 3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), 's'), 3);
+    const auto firstPoint = std::find(log.begin(), log.end(), 'p');
+    EXPECT_EQ(std::find_if(firstPoint, log.end(), [](char c) { return c != 'p'; }), log.end())
+        << "a point went before an element that refers to it: " << std::string(log.begin(), log.end());
 }

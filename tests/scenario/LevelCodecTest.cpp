@@ -913,10 +913,15 @@ TEST(LevelCodec, DecodingStopsAtAChunkThatRunsPastTheRegion) {
 }
 
 TEST(LevelCodec, ImplausibleLengthsAndCountsAreHarmless) {
+    // Each claims more than the region holds: decoding takes what is there,
+    // says what it left, and never reads beyond the bytes it was given (the
+    // region is copied to a buffer of exactly its size for the sanitizers).
     struct Case {
         const char* name;
         std::vector<uint8_t> region;
         bool usable;
+        size_t lines;
+        const char* reported;  // part of a report line, or nullptr for none
     };
     ByteWriter huge;
     huge.U32(MakeTag("LINS"));
@@ -925,21 +930,28 @@ TEST(LevelCodec, ImplausibleLengthsAndCountsAreHarmless) {
     huge.U32(0);
     huge.Zeros(40);
     const Case cases[] = {
-        {"empty region", {}, true},
-        {"less than a header", {'P', 'N', 'T', 'S', 0, 0}, false},
-        {"length near 4 GB", huge.Data(), true},
-        {"zero-length chunks", Concat({Chunk("LINS", {}), Chunk("term", {}), Chunk("Minf", {})}), true},
-        {"terminal with huge page count", Chunk("term", Words({60, 0, 22, 32767, 32767})), true},
+        {"empty region", {}, true, 0, nullptr},
+        {"less than a header", {'P', 'N', 'T', 'S', 0, 0}, false, 0, "ends inside a chunk header"},
+        {"length near 4 GB", huge.Data(), true, 1, "claims 4294967280 bytes but only 40 remain"},
+        {"zero-length chunks", Concat({Chunk("LINS", {}), Chunk("term", {}), Chunk("Minf", {})}), true, 0,
+         "Map Information tag appears to be corrupted"},
+        {"terminal with huge page count", Chunk("term", Words({60, 0, 22, 32767, 32767})), true, 0,
+         "Terminal 0 cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CollectingSink report;
         Level level;
-        EXPECT_EQ(
-            DecodeLevel(c.region.data(), c.region.size(), DirectoryEntry(), level, PlainSettings(), report),
-            c.usable);
-        EXPECT_LE(level.lines.size(), 2u);
+        auto exact = std::make_unique<uint8_t[]>(std::max<size_t>(c.region.size(), 1));
+        std::copy(c.region.begin(), c.region.end(), exact.get());
+        EXPECT_EQ(DecodeLevel(exact.get(), c.region.size(), DirectoryEntry(), level, PlainSettings(), report),
+                  c.usable);
+        EXPECT_EQ(level.lines.size(), c.lines);
         EXPECT_TRUE(level.terminals.empty());
+        if (c.reported)
+            EXPECT_TRUE(Reported(report, c.reported));
+        else
+            EXPECT_TRUE(report.lines.empty());
     }
 }
 
@@ -1053,6 +1065,8 @@ TEST(LevelCodec, ListChunksStopsAtTheFirstCutChunk) {
 }
 
 TEST(LevelCodecRobustness, TruncatedAndFlippedRegionsNeverBreakTheCodec) {
+    // Whatever a damaged region decodes to, with the usual repairs, can be
+    // saved, and what is saved reads back with every list as written.
     Level sample;
     BuildSampleLevel(sample);
     sample.picture = std::make_unique<LevelImage>();
@@ -1060,23 +1074,39 @@ TEST(LevelCodecRobustness, TruncatedAndFlippedRegionsNeverBreakTheCodec) {
     sample.picture->height = 4;
     sample.picture->pixels.assign(16, 7);
     const auto bytes = Encode(sample);
+    const EditorSettings settings = EditorSettings::Defaults();
     NullSink sink;
-    auto roundTrip = [&](const std::vector<uint8_t>& region) {
+    int decoded = 0;
+    auto roundTrip = [&](const std::vector<uint8_t>& region, const std::string& what) {
+        SCOPED_TRACE(what);
         Level level;
-        DecodeLevel(region.data(), region.size(), DirectoryEntry(), level, EditorSettings(), sink);
+        if (DecodeLevel(region.data(), region.size(), DirectoryEntry(), level, settings, sink)) ++decoded;
+        RepairPolicy repairs(settings);
+        repairs.AfterDecode(level, sink);
+        repairs.BeforeEncode(level, sink);
         std::vector<uint8_t> out;
         std::string error;
-        EncodeLevel(level, DirectoryEntry(), EditorSettings(), sink, out, error);
+        ASSERT_TRUE(EncodeLevel(level, DirectoryEntry(), settings, sink, out, error)) << error;
+        Level back;
+        EXPECT_TRUE(DecodeLevel(out.data(), out.size(), DirectoryEntry(), back, PlainSettings(), sink));
+        EXPECT_EQ(back.points.size(), level.points.size());
+        EXPECT_EQ(back.lines.size(), level.lines.size());
+        EXPECT_EQ(back.sides.size(), level.sides.size());
+        EXPECT_EQ(back.polygons.size(), level.polygons.size());
+        EXPECT_EQ(back.objects.size(), level.objects.size());
+        EXPECT_EQ(back.terminals.size(), level.terminals.size());
     };
-    for (size_t cut = 0; cut <= bytes.size(); cut += 7)
-        roundTrip(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+    for (size_t cut = 0; cut <= bytes.size() && !HasFatalFailure(); cut += 7)
+        roundTrip(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)),
+                  "cut at " + std::to_string(cut));
     std::mt19937 rng(20261218);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 300 && !HasFatalFailure(); ++round) {
         auto flipped = bytes;
         int flips = 1 + int(rng() % 8);
         for (int f = 0; f < flips; ++f) flipped[rng() % flipped.size()] ^= uint8_t(1 + rng() % 255);
-        roundTrip(flipped);
+        roundTrip(flipped, "flip round " + std::to_string(round));
     }
+    EXPECT_GT(decoded, 0);
 }
 
 TEST(LevelCodecCorpus, EveryLevelDecodesAndReencodesToAFixedPoint) {
@@ -1088,6 +1118,7 @@ TEST(LevelCodecCorpus, EveryLevelDecodesAndReencodesToAFixedPoint) {
         Level level;
         ASSERT_TRUE(
             DecodeLevel(c.region.data(), c.region.size(), DirectoryEntry(), level, EditorSettings(), report));
+        RepairPolicy(EditorSettings()).AfterDecode(level, report);
         for (const auto& l : report.lines)
             if (l.show) ADD_FAILURE() << l.text;
         auto first = Encode(level, EditorSettings());
