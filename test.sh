@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a sanitized debug build and runs every test.
+# Installs what is missing, builds a sanitized debug build and runs every test,
+# then builds the core and its tests without Qt (no sanitizers) and runs those.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -8,3 +9,7 @@ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVASK_SANITIZE=ON
 cmake --build build/debug -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build/debug --output-on-failure -j "$jobs" --timeout 600
+# The headless build never looks for Qt: a Qt include in the core fails here.
+cmake -S . -B build/headless -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVASK_BUILD_GUI=OFF -DVASK_BUILD_BENCH=OFF
+cmake --build build/headless -j "$jobs"
+ctest --test-dir build/headless --output-on-failure -j "$jobs" --timeout 600
