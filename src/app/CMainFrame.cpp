@@ -23,6 +23,7 @@
 #include "app/CommandLayout.h"
 #include "app/DebugResultsWindow.h"
 #include "app/HeightHelperWindow.h"
+#include "app/ReportNavigation.h"
 #include "app/ToolbarIcons.h"
 #include "dialogs/EditorSettingsDialog.h"
 #include "dialogs/ProgressDialog.h"
@@ -60,6 +61,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     mdi_->setDocumentMode(true);
     setAcceptDrops(true);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::ActivatedChild);
+    ConnectReportNavigation(*this, *debug_);
 }
 
 CMainFrame::~CMainFrame() {
@@ -303,6 +305,10 @@ void CMainFrame::SetCursorPanesUnknown() {
 
 ReportSink& CMainFrame::Reports() {
     return *debug_;
+}
+
+void CMainFrame::ReportsFrom(QObject* document, int level) {
+    debug_->SetSource(document, level == kEachLevel ? DebugResultsWindow::kLevelsInTurn : level);
 }
 
 std::unique_ptr<ProgressDialog> CMainFrame::OpenProgress() {

@@ -88,6 +88,7 @@ QString CVaskDoc::NoMapsMessage() {
 bool CVaskDoc::Load(const QString& path, QString& error) {
     // Load into a scenario of its own: a file that fails leaves nothing behind.
     auto loaded = std::make_unique<Scenario>(false);
+    host_.ReportsFrom(this, DocumentHost::kEachLevel);
     PromptMessages messages(host_.DialogParent());
     std::string problem;
     const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
@@ -202,6 +203,7 @@ void CVaskDoc::OnCheckLevel(bool repair) {
         UserPrompts().Message(host_.DialogParent(), NoMapsMessage());
         return;
     }
+    host_.ReportsFrom(this, currentIndex_);
     int32_t fixed = CheckLevel(*level, CurrentSettings(), host_.Reports(), repair, true);
     if (fixed != 0) {
         SetModified(true);

@@ -5,6 +5,7 @@
 
 #include "model/Reporting.h"
 
+class QObject;
 class QWidget;
 
 namespace vask {
@@ -18,6 +19,14 @@ public:
     virtual ~DocumentHost() = default;
     virtual QWidget* DialogParent() = 0;
     virtual ReportSink& Reports() = 0;
+    // The lines that follow in Reports() are about `level` of `document`
+    // (kEachLevel: each level checked in turn, from the first), so that they
+    // can lead back to it.
+    static constexpr int kEachLevel = -2;
+    virtual void ReportsFrom(QObject* document, int level) {
+        (void)document;
+        (void)level;
+    }
     // Pane 1 level name, 3 cursor x, 5 cursor y.
     virtual void SetPaneText(int pane, const QString& text) = 0;
     // A visible progress window for one load or save; closed when released.
