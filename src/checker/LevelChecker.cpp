@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/FormatLimits.h"
 #include "model/GameText.h"
 #include "model/LineSides.h"
 #include "model/ObjectPlacement.h"
@@ -58,6 +59,7 @@ public:
                 textureWarnings_ - kNamedTextureWarnings);
         PlatformProperties();
         ObjectProperties();
+        StorageLimits();
         Say("*** %d errors found", found_);
         if (repair_) {
             Say("*** %d errors fixed", fixed_);
@@ -445,6 +447,11 @@ private:
         for (size_t i = 0; i < level_.objects.size(); ++i)
             if (!ObjectHome(level_, polygons, *level_.objects[i]))
                 Error("Object %d: lies in no polygon", Id(int(i)));
+    }
+
+    // What the file cannot hold makes the save refuse the level.
+    void StorageLimits() {
+        for (const LimitBreach& b : FindLimitBreaches(level_)) Error("%s", b.text.c_str());
     }
 
     __attribute__((format(printf, 2, 3))) void Error(const char* format, ...) {

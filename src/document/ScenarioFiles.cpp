@@ -1,6 +1,7 @@
 #include "document/ScenarioFiles.h"
 
 #include "checker/LevelChecker.h"
+#include "document/Backups.h"
 #include "document/Document.h"
 #include "model/LineSides.h"
 #include "scenario/ChunkLayouts.h"
@@ -77,14 +78,19 @@ bool EncodeScenario(Scenario& scenario, const EditorSettings& settings, const Sc
 }
 
 bool SaveScenario(Scenario& scenario, const std::string& path, const EditorSettings& settings,
-                  const ScenarioSinks& sinks, std::string& error) {
+                  const ScenarioSinks& sinks, std::string& error, const SaveOptions& options) {
+    BackupRotation backups;
+    if (!backups.Prepare(path, options.backups, error)) return false;
     RepairPolicy policy(settings);
-    return scenario.Save(path, settings, WithRepairs(sinks, policy), error);
+    if (!scenario.Save(path, settings, WithRepairs(sinks, policy), error)) return false;
+    std::string backupError;
+    if (!backups.Commit(backupError) && sinks.messages) sinks.messages->Message(backupError);
+    return true;
 }
 
 bool SaveDocument(Document& document, const std::string& path, const EditorSettings& settings,
-                  const ScenarioSinks& sinks, std::string& error) {
-    const bool ok = SaveScenario(document.ScenarioForPipeline(), path, settings, sinks, error);
+                  const ScenarioSinks& sinks, std::string& error, const SaveOptions& options) {
+    const bool ok = SaveScenario(document.ScenarioForPipeline(), path, settings, sinks, error, options);
     if (ok) document.MarkSaved();
     Change change;
     change.kinds = ChangeKinds::AllOfLevel();

@@ -42,12 +42,17 @@ bool OpenScenarioBytes(Scenario& scenario, const uint8_t* data, size_t size, con
                        const EditorSettings& settings, const ScenarioSinks& sinks, std::string& error);
 bool EncodeScenario(Scenario& scenario, const EditorSettings& settings, const ScenarioSinks& sinks,
                     std::vector<uint8_t>& out, std::string& error);
+// What a save does beside writing the file.
+struct SaveOptions {
+    int backups = 0;  // numbered copies of the replaced file to keep (Backups.h)
+};
+
 bool SaveScenario(Scenario& scenario, const std::string& path, const EditorSettings& settings,
-                  const ScenarioSinks& sinks, std::string& error);
+                  const ScenarioSinks& sinks, std::string& error, const SaveOptions& options = {});
 
 // Saves the document's scenario; on success the present becomes the saved
 // point. The save repairs may change levels: one notice tells of it.
 bool SaveDocument(Document& document, const std::string& path, const EditorSettings& settings,
-                  const ScenarioSinks& sinks, std::string& error);
+                  const ScenarioSinks& sinks, std::string& error, const SaveOptions& options = {});
 
 }  // namespace vask

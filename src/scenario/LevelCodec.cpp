@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "model/DefaultRecords.h"
+#include "model/FormatLimits.h"
 #include "model/LineSides.h"
 #include "model/PlatformPairing.h"
 #include "scenario/ByteReader.h"
@@ -650,17 +651,19 @@ private:
 }  // namespace
 
 std::string LevelStorageProblem(const Level& level) {
-    const std::pair<const char*, size_t> lists[] = {
-        {"points", level.points.size()},       {"lines", level.lines.size()},
-        {"sides", level.sides.size()},         {"polygons", level.polygons.size()},
-        {"objects", level.objects.size()},     {"annotations", level.annotations.size()},
-        {"platforms", level.platforms.size()}, {"lightsources", level.lightsources.size()},
-        {"media", level.media.size()},         {"terminals", level.terminals.size()},
-    };
-    for (const auto& [name, size] : lists)
-        if (size > kMaxStoredListSize)
-            return Printf("The level has %zu %s; a level can hold at most %zu, so it cannot be saved", size,
-                          name, kMaxStoredListSize);
+    const std::vector<LimitBreach> breaches = FindLimitBreaches(level, 3);
+    if (!breaches.empty()) {
+        std::string text;
+        for (const LimitBreach& b : breaches) text += (text.empty() ? "" : "; ") + b.text;
+        return text + ", so it cannot be saved";
+    }
+    for (size_t i = 0; i < level.terminals.size(); ++i) {
+        Terminal copy = level.terminals[i];  // encoding rewrites its tables
+        std::vector<uint8_t> bytes;
+        std::string problem;
+        if (!EncodeTerminal(copy, bytes, problem))
+            return Printf("Terminal %zu cannot be stored: %s", i, problem.c_str());
+    }
     return {};
 }
 

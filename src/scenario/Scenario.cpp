@@ -352,6 +352,14 @@ bool Scenario::EncodeFile(const EditorSettings& settings, const ScenarioSinks& s
             "A scenario can hold at most 32767 levels; this one has " + std::to_string(levels.size()) + ".";
         return false;
     }
+    // Every limit is checked before any level is repaired or written, so a
+    // refused save leaves the levels and the file as they were.
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (std::string problem = LevelStorageProblem(*levels[i]); !problem.empty()) {
+            error = "Unable to save map #" + std::to_string(i) + " (\"" +
+                    GameTextToUtf8(entries[i].LevelName()) + "\"): " + problem;
+            return false;
+        }
     ReportSink& report = sinks.report ? *sinks.report : Null();
     const int count = int(levels.size());
 

@@ -820,10 +820,12 @@ TEST(CheckLevel, PositionsPrintAsSixteenBit) {
     last->polygon = r.A;
     last->line = r.L(0);
     Outcome run = Check(r.level, false, false);
-    // The side at position 32768 prints as -32768.
-    ASSERT_GE(run.lines.size(), 4u);
-    EXPECT_EQ(run.lines[run.lines.size() - 4], "Side -32768: side's polygon, 0, doesn't claim side");
-    EXPECT_EQ(run.lines[run.lines.size() - 3], "Side -32768: side's line, 0, doesn't claim side");
+    // The side at position 32768 prints as -32768; then the list is named as
+    // too long to store.
+    ASSERT_GE(run.lines.size(), 5u);
+    EXPECT_EQ(run.lines[run.lines.size() - 5], "Side -32768: side's polygon, 0, doesn't claim side");
+    EXPECT_EQ(run.lines[run.lines.size() - 4], "Side -32768: side's line, 0, doesn't claim side");
+    EXPECT_EQ(run.lines[run.lines.size() - 3], "The level has 32769 sides; a level can hold at most 32767");
 }
 
 }  // namespace

@@ -1010,19 +1010,24 @@ TEST(LevelCodec, LevelCheckRunsOnLoadAndSaveWhenAsked) {
     }
 }
 
-TEST(LevelCodec, PositionsBeyondTheFileRangeAreClampedNotWrapped) {
+// A position the file cannot hold is neither wrapped nor silently clamped:
+// the level is refused, naming each element.
+TEST(LevelCodec, PositionsBeyondTheFileRangeAreRefused) {
     Level level;
     level.points.push_back(std::make_unique<MapPoint>(40000, -40000));
     auto object = NewFromDefault<MapObject>();
     object->Location().x = -70000;
     object->Location().y = 32768;
     level.Add(std::move(object));
-    auto bytes = Encode(level);
-    EXPECT_EQ(Body(bytes, "PNTS"), Words({32767, -32768}));
-    Level back;
-    Decode(bytes, back);
-    EXPECT_EQ(back.objects[0]->Location().x, -32768);
-    EXPECT_EQ(back.objects[0]->Location().y, 32767);
+    std::vector<uint8_t> out{1, 2, 3};
+    std::string error;
+    NullSink report;
+    EXPECT_FALSE(EncodeLevel(level, DirectoryEntry(), PlainSettings(), report, out, error));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(
+        error,
+        "Point 0: lies at (40000, -40000), outside the map's -32768 to 32767; Object 0: lies at (-70000, "
+        "32768), outside the map's -32768 to 32767, so it cannot be saved");
 }
 
 TEST(LevelCodec, RefusesListsTheEngineCannotIndex) {
