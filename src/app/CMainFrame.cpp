@@ -326,9 +326,34 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowState();
     debug_->hide();
     heights_->hide();
     event->accept();
+}
+
+// ----- Window state
+
+namespace {
+const char* const kGeometryKey = "Main Window/Geometry";
+const char* const kStateKey = "Main Window/State";
+}  // namespace
+
+void CMainFrame::ShowAsLastTime() {
+    QSettings store(kSettingsOrganisation, kSettingsApplication);
+    const QByteArray geometry = store.value(kGeometryKey).toByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        showMaximized();
+        return;
+    }
+    restoreState(store.value(kStateKey).toByteArray());
+    show();
+}
+
+void CMainFrame::SaveWindowState() const {
+    QSettings store(kSettingsOrganisation, kSettingsApplication);
+    store.setValue(kGeometryKey, saveGeometry());
+    store.setValue(kStateKey, saveState());
 }
 
 QStringList CMainFrame::DroppedScenarios(const QMimeData* data) {

@@ -39,6 +39,10 @@ public:
 
     // Window creation: toolbars, status bar, docking, tool windows.
     bool Create();
+    // Shows the window with the size, place, maximised state, toolbars and
+    // docks it had when it last closed; maximised the first time.
+    void ShowAsLastTime();
+    void SaveWindowState() const;
 
     // Commands
     QAction* Action(int id) const;

@@ -40,7 +40,7 @@ bool CVaskApp::InitInstance(const QStringList& arguments) {
     } else if (!frame_->OpenDocumentFile(files.first())) {
         return false;
     }
-    frame_->showMaximized();
+    frame_->ShowAsLastTime();
     frame_->update();
     return true;
 }
