@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "dialogs/ElementProperties.h"
 #include "dialogs/UserPrompts.h"
 #include "editing/PointMerging.h"
 #include "tools/KeyCommands.h"
@@ -84,7 +85,12 @@ void DeclareEditCommands(CommandRegistry& r) {
     r.Declare({.id = cmd::SelectionProperties,
                .text = "&Selection properties...",
                .prompt = "Object Properties",
-               .menu = "&Edit"});
+               .menu = "&Edit",
+               .run =
+                   [](const CommandContext& c) {
+                       if (c.view->RequireLevel()) EditSelectionProperties(c.view, *c.view->Document());
+                   },
+               .state = rule::NeedsView});
     r.Declare({.id = cmd::OpenEditorSettings,
                .text = "&Editor Settings...",
                .prompt = "Map statistics, snap settings, etc.",

@@ -10,7 +10,7 @@ QString IntegerMessage() {
     return "Please enter an integer.";
 }
 
-QString RangeMessage(int low, int high) {
+QString RangeMessage(qint64 low, qint64 high) {
     return QString("Please enter an integer between %1 and %2.").arg(low).arg(high);
 }
 

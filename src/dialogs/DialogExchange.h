@@ -14,6 +14,6 @@ bool ReadIntField(QWidget* dialog, QLineEdit* field, int low, int high, int& val
 void WriteIntField(QLineEdit* field, int value);
 
 QString IntegerMessage();
-QString RangeMessage(int low, int high);
+QString RangeMessage(qint64 low, qint64 high);
 
 }  // namespace vask
