@@ -308,11 +308,7 @@ bool PolygonPropertiesDialog::Apply(Edit& edit) const {
             changed = true;
         }
     } else if (polygon.type != PolygonPlatform && polygon.platform && copy_.Changed("type")) {
-        Platform* gone = polygon.platform;
-        polygon.platform = nullptr;
-        LevelGuard::Scope hold(level.Guard());
-        std::erase_if(level.platforms, [gone](const auto& p) { return p.get() == gone; });
-        edit.Touch(ChangeKind::Platforms, true);
+        RemovePlatformOf(edit, polygon);
         changed = true;
     }
     if (reshaped) {

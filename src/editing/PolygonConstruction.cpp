@@ -49,6 +49,16 @@ void AttachNewPlatform(Edit& edit, MapPolygon& polygon) {
     level.platforms.push_back(std::move(platform));
 }
 
+void RemovePlatformOf(Edit& edit, MapPolygon& polygon) {
+    Platform* gone = polygon.platform;
+    if (!gone) return;
+    polygon.platform = nullptr;
+    Level& level = edit.level();
+    LevelGuard::Scope hold(level.Guard());
+    std::erase_if(level.platforms, [gone](const auto& p) { return p.get() == gone; });
+    edit.Touch(ChangeKind::Platforms | ChangeKind::Polygons, true);
+}
+
 std::unique_ptr<MapPolygon> NewPolygon(Edit& edit) {
     auto polygon = NewFromDefault<MapPolygon>();
     GiveEnvironmentCollection(*polygon, edit.level());

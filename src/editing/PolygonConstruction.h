@@ -15,6 +15,9 @@ inline constexpr char kEightPointsMessage[] = "A maximum of eight points is\nall
 std::unique_ptr<MapPolygon> NewPolygon(Edit& edit);
 // Gives a Platform polygon that has none a new one from the default record.
 void AttachNewPlatform(Edit& edit, MapPolygon& polygon);
+// Unlinks the polygon's Platform and removes it from the platform list (the
+// ones behind it move up).
+void RemovePlatformOf(Edit& edit, MapPolygon& polygon);
 
 // Registers a polygon whose points are complete and that is not yet in the
 // level: for every edge it reuses the line joining the two points when that
