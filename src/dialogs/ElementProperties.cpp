@@ -1,6 +1,8 @@
 #include "dialogs/ElementProperties.h"
 
+#include "dialogs/ObjectPropertiesDialog.h"
 #include "dialogs/PolygonPropertiesDialog.h"
+#include "dialogs/SidePropertiesDialog.h"
 #include "editing/SelectionQueries.h"
 #include "model/Level.h"
 #include "view/MapDocument.h"
@@ -16,6 +18,14 @@ bool EditSelectionProperties(QWidget* parent, MapDocument& document) {
     switch (e->kind) {
         case ElementKind::Polygon:
             return EditPolygon(parent, document, level->IndexOf(static_cast<const MapPolygon*>(e)));
+        case ElementKind::Side:
+            return EditSide(parent, document, level->IndexOf(static_cast<const MapSide*>(e)));
+        case ElementKind::Object: {
+            int index = -1;
+            for (size_t i = 0; i < level->objects.size(); ++i)
+                if (level->objects[i].get() == e) index = int(i);
+            return EditObject(parent, document, index);
+        }
         default: return false;
     }
 }
