@@ -117,6 +117,10 @@ enum : int {
     SelectOverlappingPoints = 32938,
     DetectBugs = 32935,
     AutoFixBugs = 32937,
+
+    // Playing the scenario in the engine
+    TestInEngine = 33101,
+    EngineSettings = 33102,
 };
 
 // "Set Default Layer" and "Set Selection Layer": None, then 1 to 8.

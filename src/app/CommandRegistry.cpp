@@ -30,6 +30,7 @@ const CommandRegistry& CommandRegistry::Instance() {
         DeclareMapCommands(r);
         DeclareScenarioCommands(r);
         DeclareUtilityCommands(r);
+        DeclareEngineCommands(r);
         DeclareWindowAndHelpCommands(r);
         return r;
     }();

@@ -85,5 +85,6 @@ void DeclareMapCommands(CommandRegistry& r);
 void DeclareScenarioCommands(CommandRegistry& r);
 void DeclareUtilityCommands(CommandRegistry& r);
 void DeclareWindowAndHelpCommands(CommandRegistry& r);
+void DeclareEngineCommands(CommandRegistry& r);
 
 }  // namespace vask
