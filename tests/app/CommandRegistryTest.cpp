@@ -139,7 +139,7 @@ private slots:
         QStringList edit = Texts(*Frame().Menu("Edit"));
         QCOMPARE(edit.first(), Frame().Action(cmd::EditUndo)->text());
         QVERIFY(edit.contains("&Merge Selected Points"));
-        QCOMPARE(edit.last(), QString("&Editor Settings..."));
+        QCOMPARE(edit.mid(edit.size() - 2), (QStringList{"&Editor Settings...", "E&ngine Settings..."}));
         QStringList utilities = Texts(*Frame().Menu("Utilities"));
         QCOMPARE(utilities.mid(utilities.size() - 3),
                  (QStringList{"-", "Detect bugs in current level", "Auto-fix detected bugs"}));
