@@ -1,6 +1,7 @@
 #include "dialogs/ElementProperties.h"
 
 #include "dialogs/ObjectPropertiesDialog.h"
+#include "dialogs/PointPropertiesDialog.h"
 #include "dialogs/PolygonPropertiesDialog.h"
 #include "dialogs/SidePropertiesDialog.h"
 #include "editing/SelectionQueries.h"
@@ -26,6 +27,8 @@ bool EditSelectionProperties(QWidget* parent, MapDocument& document) {
                 if (level->objects[i].get() == e) index = int(i);
             return EditObject(parent, document, index);
         }
+        case ElementKind::Point:
+            return EditPoint(parent, document, level->IndexOfPoint(static_cast<const MapPoint*>(e)));
         default: return false;
     }
 }
