@@ -304,6 +304,7 @@ void CVaskDoc::OnWalkthrough() {
     auto* w = new CDialog3D(*level, parent);
     walkthrough_ = w;
     connect(this, &CVaskDoc::ViewsNeedUpdate, w, [w] { w->FollowEdit(); });
+    connect(this, &CVaskDoc::LevelChanged, w, [w](const Change& change) { w->FollowEdit(&change); });
     connect(this, &CVaskDoc::CurrentLevelChanged, w, [this, w] { w->FollowLevel(CurrentLevel()); });
     connect(this, &QObject::destroyed, w, [w] { w->FollowLevel(nullptr); });
     w->show();

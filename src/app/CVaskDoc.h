@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "editing/Change.h"
 #include "view/MapDocument.h"
 
 namespace vask {
@@ -48,6 +49,7 @@ public:
     void SetCurrentLevelIndex(int index) override;
     void SetModified(bool modified) override;
     void UpdateAllViews() override;
+    void LevelEdited(const Change& change) override { emit LevelChanged(change); }
     void ShowLevelName() override { UpdateLevelName(); }
     void ShowStatusNumber(int pane, int value) override;
     void ShowStatusText(int pane, const std::string& text) override;
@@ -81,6 +83,8 @@ public:
     static QString NoMapsMessage();
 
 signals:
+    // What a tool changed in the current level.
+    void LevelChanged(const vask::Change& change);
     // The current level changed (or was replaced): views take its view state.
     void CurrentLevelChanged();
     void ViewsNeedUpdate();

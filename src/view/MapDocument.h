@@ -8,6 +8,7 @@
 namespace vask {
 
 class Document;
+struct Change;
 class Level;
 struct DirectoryEntry;
 
@@ -30,6 +31,10 @@ public:
     virtual void SetModified(bool modified) = 0;
     // Repaints every view of this document.
     virtual void UpdateAllViews() = 0;
+
+    // A tool changed the current level (a commit or a live preview), so
+    // other windows that show it can follow.
+    virtual void LevelEdited(const Change&) {}
 
     // The document whose transactions and history the tools edit through;
     // nullptr where the level is edited without a history.

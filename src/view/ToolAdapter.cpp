@@ -139,6 +139,7 @@ void ViewToolHost::RepaintAll() {
 }
 
 void ViewToolHost::RepaintChange(const Change& change) {
+    if (view_.Document()) view_.Document()->LevelEdited(change);
     if (change.everywhere || !change.hasBounds)
         view_.update();
     else

@@ -55,6 +55,25 @@ private slots:
         QVERIFY(w.isNull());
     }
 
+    void theWalkthroughFollowsEditsOnTheMap() {
+        QVERIFY(Frame().OpenDocumentFile(VASK_EXAMPLES_DIR "/sample.sce2"));
+        Frame().RunCommand(cmd::View3D);
+        QPointer<CDialog3D> w = Doc().Walkthrough();
+        QVERIFY(w);
+        w->Tick();
+        const QImage before = w->Frame();
+        const int polygon = w->Camera().polygon;
+        const float floor = Doc().CurrentLevel()->polygons[size_t(polygon)]->floorHeight;
+        // The camera's own floor goes up twice on the map.
+        Doc().CurrentLevel()->polygons[size_t(polygon)]->Select();
+        Frame().RunCommand(cmd::RaiseFloor);
+        Frame().RunCommand(cmd::RaiseFloor);
+        QCOMPARE(float(Doc().CurrentLevel()->polygons[size_t(polygon)]->floorHeight), floor + 256);
+        w->Tick();
+        QVERIFY(w->Frame() != before);
+        QCOMPARE(w->Camera().polygon, polygon);
+    }
+
     void importingABitmapAddsTheCurrentPictureEntry() {
         Frame().RunCommand(cmd::AddNewLevel);
         const QString path = fx_->TempPath("mountains.bmp");
