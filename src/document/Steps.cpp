@@ -18,6 +18,7 @@ bool LevelSnapshotStep::Absorb(HistoryStep& later) {
     if (!next || next->levelIndex_ != levelIndex_) return false;
     // This step's level is the state before both; the later one is not needed.
     change_.Merge(next->change_);
+    if (!otherEntry_ && next->otherEntry_) otherEntry_ = next->otherEntry_;
     return true;
 }
 
@@ -26,6 +27,7 @@ Change LevelSnapshotStep::Exchange(Document& document) {
     Change change = change_;
     if (!live) return change;
     SwapLevelContents(*live, *other_);
+    if (otherEntry_) std::swap(*otherEntry_, document.scenario_->entries[size_t(levelIndex_)]);
     // Every element is another object now.
     change.linksChanged = true;
     change.level = live;

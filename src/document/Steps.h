@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/History.h"
@@ -14,6 +15,8 @@ namespace vask {
 class LevelSnapshotStep : public HistoryStep {
 public:
     LevelSnapshotStep(int levelIndex, std::unique_ptr<Level> other, const Change& change);
+    // The level's directory entry on the far side too, for edits of its name and flags.
+    void SetOtherEntry(const DirectoryEntry& entry) { otherEntry_ = entry; }
     Change Undo(Document& document) override { return Exchange(document); }
     Change Redo(Document& document) override { return Exchange(document); }
     size_t MemoryUse() const override;
@@ -24,6 +27,7 @@ private:
 
     int levelIndex_;
     std::unique_ptr<Level> other_;
+    std::optional<DirectoryEntry> otherEntry_;
     Change change_;
 };
 

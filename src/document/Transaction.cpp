@@ -1,10 +1,13 @@
 #include "document/Transaction.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "document/Document.h"
 #include "document/Steps.h"
 #include "model/LevelCopy.h"
+#include "scenario/Scenario.h"
 
 namespace vask {
 
@@ -32,15 +35,37 @@ Transaction::~Transaction() {
     if (open_) Cancel();
 }
 
+DirectoryEntry& Transaction::entry() {
+    DirectoryEntry& live = document_.scenario_->entries[size_t(levelIndex_)];
+    if (!entryBefore_) entryBefore_ = live;
+    return live;
+}
+
+namespace {
+
+bool SameEntry(const DirectoryEntry& a, const DirectoryEntry& b) {
+    return a.index == b.index && a.missionFlags == b.missionFlags &&
+           a.environmentFlags == b.environmentFlags && a.entryPointFlags == b.entryPointFlags &&
+           std::equal(std::begin(a.levelName), std::end(a.levelName), std::begin(b.levelName)) &&
+           a.nameExtension == b.nameExtension;
+}
+
+}  // namespace
+
 bool Transaction::Commit() {
     if (!open_) return false;
     open_ = false;
+    if (entryBefore_ && !SameEntry(*entryBefore_, document_.scenario_->entries[size_t(levelIndex_)]))
+        edit_->Touch(ChangeKind::Mission);
+    else
+        entryBefore_.reset();
     Change change = edit_->change();
     bool stepped = false;
     if (options_.recorded && !change.Empty()) {
         auto step = std::make_unique<LevelSnapshotStep>(levelIndex_, std::move(before_), change);
         step->name = name_;
         step->mergeKey = options_.mergeKey;
+        if (entryBefore_) step->SetOtherEntry(*entryBefore_);
         document_.GetHistory().Push(std::move(step));
         stepped = true;
     }
@@ -54,6 +79,7 @@ void Transaction::Cancel() {
     open_ = false;
     SwapLevelContents(edit_->level(), *before_);
     before_.reset();
+    if (entryBefore_) document_.scenario_->entries[size_t(levelIndex_)] = *entryBefore_;
     Change change;
     change.kinds = ChangeKinds::AllOfLevel();
     change.linksChanged = true;

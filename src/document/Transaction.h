@@ -5,9 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editing/Edit.h"
+#include "scenario/DirectoryEntry.h"
 
 namespace vask {
 
@@ -33,6 +35,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     Edit& edit() { return *edit_; }
+    // The edited level's directory entry (name, index, flags), written
+    // through this transaction so that undo and cancel restore it as well.
+    DirectoryEntry& entry();
     bool IsOpen() const { return open_; }
 
     // Ends the transaction keeping its changes. Returns whether it made an
@@ -51,6 +56,7 @@ private:
     TransactionOptions options_;
     std::unique_ptr<Edit> edit_;
     std::unique_ptr<Level> before_;
+    std::optional<DirectoryEntry> entryBefore_;
     bool open_ = true;
 };
 
