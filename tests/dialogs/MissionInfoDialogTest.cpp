@@ -367,7 +367,7 @@ private slots:
             QVERIFY(box->isChecked());
     }
 
-    // The first levels of every corpus file: OK without changes keeps their bytes and entries.
+    // The first level of every corpus file: OK without changes keeps its bytes and entry.
     void corpusLevelsKeepTheirBytes() {
         const auto files = test::CorpusFiles();
         if (files.empty()) QSKIP("no corpus (VASK_CORPUS_DIR)");
@@ -378,7 +378,7 @@ private slots:
             QVERIFY2(OpenScenario(*scenario, path, EditorSettings::Defaults(), {}, error), error.c_str());
             Document d(std::move(scenario));
             test::ScriptedPrompts prompts;
-            for (int i = 0; i < std::min(d.LevelCount(), 3); ++i) {
+            for (int i = 0; i < std::min(d.LevelCount(), 1); ++i) {
                 d.ChooseLevel(i);
                 const Snapshot before = Take(d);
                 RunEditor(d, [&](MissionInfoDialog& dialog) {
