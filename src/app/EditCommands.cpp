@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "dialogs/ElementProperties.h"
+#include "dialogs/SelectionLightsDialog.h"
 #include "dialogs/UserPrompts.h"
 #include "editing/PointMerging.h"
 #include "tools/KeyCommands.h"
@@ -112,7 +113,12 @@ void DeclareEditCommands(CommandRegistry& r) {
          .state = rule::NeedsView});
     r.Declare({.id = cmd::SetSelectionLightsources,
                .text = "Set Selection Lightsources...",
-               .prompt = "Set the lightsources of the selection"});
+               .prompt = "Set the lightsources of the selection",
+               .run =
+                   [](const CommandContext& c) {
+                       if (c.view->RequireLevel()) SetSelectionLightsources(c.view, *c.view->Document());
+                   },
+               .state = rule::NeedsView});
     r.Declare({.id = cmd::SetGroupTextures,
                .text = "Set Group Texture/Heights...",
                .prompt = "Change textures of selected surfaces",
