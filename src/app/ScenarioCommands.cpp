@@ -1,8 +1,10 @@
 // The Scenario and Utilities menus: the document's level commands, the
 // level-wide editors and the selection queries.
+#include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "dialogs/MissionInfoDialog.h"
 #include "tools/KeyCommands.h"
 #include "view/CVaskView.h"
 #include "view/ToolAdapter.h"
@@ -50,8 +52,18 @@ Command WithHandler(Command c, void (*run)(CVaskDoc&)) {
 
 void DeclareScenarioCommands(CommandRegistry& r) {
     using namespace cmd;
-    r.Declare(ScenarioItem(cmd::MissionInfo, "Mission &Info for this Level...",
-                           "Edit mission information for the current map", "Edit mission info"));
+    {
+        Command c = ScenarioItem(cmd::MissionInfo, "Mission &Info for this Level...",
+                                 "Edit mission information for the current map", "Edit mission info");
+        // Its OK is an undo step, so it needs a document that keeps a history.
+        c.run = [](const CommandContext& ctx) {
+            if (Document* d = ctx.document->EditDocument()) RunMissionInfoEditor(&ctx.frame, *d);
+        };
+        c.state = [](const CommandContext& ctx) {
+            return CommandState{ctx.document && ctx.document->EditDocument(), false};
+        };
+        r.Declare(std::move(c));
+    }
     r.Declare(ScenarioItem(cmd::ItemPlacement, "Item &Placement Info...",
                            "Edit minimum, maximum, and random item occurrences",
                            "Edit occurrence of map objects"));
