@@ -7,6 +7,7 @@
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "dialogs/EditorSettingsDialog.h"
+#include "dialogs/GeneratorDialogs.h"
 #include "dialogs/UserPrompts.h"
 #include "model/Level.h"
 #include "view/CVaskView.h"
@@ -21,6 +22,14 @@ CChildFrame::CChildFrame(CMainFrame& frame, CVaskDoc& document)
     view_->openContextMenu = [this](QPoint globalPos) { frame_.ShowContextMenu(globalPos); };
     view_->openProperties = [this] { frame_.RunCommand(cmd::SelectionProperties); };
     view_->stateChanged = [this] { frame_.UpdateCommands(); };
+    view_->askShape = [this](ShapeSettings& s) {
+        ShapePropertiesDialog dialog(s, &frame_);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    view_->askStairs = [this](StairSettings& s) {
+        AutoPolymakerDialog dialog(s, &frame_);
+        return dialog.exec() == QDialog::Accepted;
+    };
     connect(&document_, &CVaskDoc::CurrentLevelChanged, view_, qOverload<>(&QWidget::update));
     connect(&document_, &CVaskDoc::ViewsNeedUpdate, view_, qOverload<>(&QWidget::update));
 }

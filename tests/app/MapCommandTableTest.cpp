@@ -2,9 +2,11 @@
 // check mark and enabled state without a document, without a level, with a
 // level and a selection and with a tool in the middle of a gesture.
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/AppFixture.h"
@@ -14,6 +16,7 @@
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "app/MapPrinting.h"
+#include "dialogs/GeneratorDialogs.h"
 #include "editing/LevelBuilder.h"
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
@@ -332,6 +335,45 @@ private slots:
         view.askAnnotation = [](std::string&, int&) { return false; };
         Frame().RunCommand(cmd::NewAnnotation);
         QCOMPARE(CurrentLevel().annotations.size(), size_t(1));
+    }
+
+    void stairsAndEllipsesThroughTheirDialogs() {
+        Frame().RunCommand(cmd::AddNewLevel);
+        CVaskView& view = View();
+        view.resize(800, 600);
+        auto drag = [&](QPoint from, QPoint to) {
+            QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(&view, (from + to) / 2);
+            QTest::mouseMove(&view, to);
+            QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+        };
+        QStringList titles;
+        // Answers the dialog the release opens: the shape chosen, then OK.
+        auto answer = [&](int shape) {
+            QTimer::singleShot(0, this, [&, shape] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w) return;
+                titles << w->windowTitle();
+                if (auto* d = qobject_cast<ShapePropertiesDialog*>(w)) d->shape->setCurrentIndex(shape);
+                if (auto* d = qobject_cast<QDialog*>(w)) d->accept();
+            });
+        };
+        Frame().RunCommand(cmd::ToolStairs);
+        answer(0);
+        drag(QPoint(50, 50), QPoint(250, 50));
+        QCOMPARE(titles, QStringList{"Auto Polymaker"});
+        const size_t steps = CurrentLevel().polygons.size();
+        QVERIFY(steps >= 3);
+        Frame().RunCommand(cmd::ToolEllipse);
+        for (int shape : {0, 1, 2}) {
+            const size_t points = CurrentLevel().points.size();
+            const size_t polygons = CurrentLevel().polygons.size();
+            answer(shape);
+            drag(QPoint(50 + 200 * shape, 200), QPoint(200 + 200 * shape, 350));
+            QCOMPARE(titles.last(), QString("Shape Properties"));
+            QVERIFY(CurrentLevel().points.size() > points);
+            QCOMPARE(CurrentLevel().polygons.size() > polygons, shape != 2);
+        }
     }
 
     void printingToAPdfDrawsTheLevel() {
