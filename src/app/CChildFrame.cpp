@@ -30,8 +30,8 @@ CChildFrame::CChildFrame(CMainFrame& frame, CVaskDoc& document)
         AutoPolymakerDialog dialog(s, &frame_);
         return dialog.exec() == QDialog::Accepted;
     };
-    connect(&document_, &CVaskDoc::CurrentLevelChanged, view_, qOverload<>(&QWidget::update));
-    connect(&document_, &CVaskDoc::ViewsNeedUpdate, view_, qOverload<>(&QWidget::update));
+    connect(&document_, &CVaskDoc::Changed, view_, &CVaskView::OnDocumentChange);
+    connect(&document_, &CVaskDoc::StoreViewStates, view_, &CVaskView::StoreViewState);
 }
 
 CChildFrame::~CChildFrame() {
@@ -49,13 +49,15 @@ void CChildFrame::UpdateTitle(int number, int count) {
 }
 
 void CChildFrame::OnEditorSettings() {
-    Level* level = document_.CurrentLevel();
+    // The dialog shows the grid the view uses now.
+    view_->StoreViewState();
+    const Level* level = document_.CurrentLevel();
     EditorSettingsDialog dialog(&frame_);
     dialog.SetSnapEdges(view_->SnapLeftEdge(), view_->SnapTopEdge());
     dialog.SetLevel(level);
     if (dialog.exec() != QDialog::Accepted) return;
     view_->SetSnapEdges(dialog.SnapLeft(), dialog.SnapTop());
-    if (level) level->gridSpacing = uint32_t(dialog.GridSize());
+    if (level) view_->SetGridSpacing(uint32_t(dialog.GridSize()));
     view_->repaint();
 }
 

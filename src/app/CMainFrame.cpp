@@ -23,6 +23,7 @@
 #include "app/CommandLayout.h"
 #include "app/DebugResultsWindow.h"
 #include "app/HeightHelperWindow.h"
+#include "app/HistoryDock.h"
 #include "app/ReportNavigation.h"
 #include "app/ToolbarIcons.h"
 #include "dialogs/EditorSettingsDialog.h"
@@ -51,7 +52,8 @@ CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent),
       mdi_(new QMdiArea(this)),
       debug_(new DebugResultsWindow(this)),
-      heights_(new HeightHelperWindow(this)) {
+      heights_(new HeightHelperWindow(this)),
+      history_(new HistoryDock(this)) {
     setWindowTitle("vask");
     setObjectName("mainFrame");
     setCentralWidget(mdi_);
@@ -82,6 +84,8 @@ bool CMainFrame::Create() {
     CreateToolbars();
     CreateStatusBar();
     DockToolbars();
+    addDockWidget(Qt::RightDockWidgetArea, history_);
+    history_->hide();
     SetupTextures(false);
     debug_->hide();
     heights_->hide();
@@ -207,6 +211,7 @@ void CMainFrame::UpdateCommands() {
         const CommandState state = CommandRegistry::StateOf(c, context);
         action->setEnabled(state.enabled);
         if (action->isCheckable()) action->setChecked(state.checked);
+        if (c.label) action->setText(c.label(context));
     }
     for (QMenu* menu : documentMenus_) menu->menuAction()->setVisible(context.document != nullptr);
 }
@@ -249,10 +254,12 @@ void CMainFrame::SetupTextures(bool ask) {
                                           "Shapes Files (*.shp2);;All Files (*)");
     };
     textures.showMessage = [](QWidget* parent, const QString& text) { UserPrompts().Message(parent, text); };
-    textures.changed = [this] {
-        for (auto& doc : documents_) doc->UpdateAllViews();
-    };
+    textures.changed = [this] { RepaintViews(); };
     textures.SetupTextures(ask, this);
+}
+
+void CMainFrame::RepaintViews() {
+    for (auto* child : findChildren<CChildFrame*>()) child->View().update();
 }
 
 void CMainFrame::ToggleWindow(QWidget* window) {
@@ -273,7 +280,7 @@ void CMainFrame::OnEditorSettings() {
     dialog.SetLevel(nullptr);
     dialog.SetSnapEdges(true, true);
     if (dialog.exec() != QDialog::Accepted) return;
-    for (auto& doc : documents_) doc->UpdateAllViews();
+    RepaintViews();
 }
 
 // ----- Status bar

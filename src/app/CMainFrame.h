@@ -24,6 +24,7 @@ class CChildFrame;
 class CVaskDoc;
 class DebugResultsWindow;
 class HeightHelperWindow;
+class HistoryDock;
 
 // The editor's main window: menus, the five toolbars, the status bar, the
 // Height Helper and Debug Results windows, and the documents with their
@@ -89,6 +90,8 @@ public:
     void SetupTextures(bool ask);
     void OnAbout();
     static void ToggleWindow(QWidget* window);
+    // Every map view draws anew (textures or settings changed, not the levels).
+    void RepaintViews();
 
     // Status bar
     QString PaneText(int pane) const;
@@ -99,6 +102,7 @@ public:
 
     DebugResultsWindow& DebugResults() const { return *debug_; }
     HeightHelperWindow& HeightHelper() const { return *heights_; }
+    HistoryDock& History() const { return *history_; }
 
     static QString AboutText();
 
@@ -148,6 +152,7 @@ private:
     std::array<QLabel*, kPanes> panes_{};
     DebugResultsWindow* debug_;
     HeightHelperWindow* heights_;
+    HistoryDock* history_;
     std::vector<std::unique_ptr<CVaskDoc>> documents_;
     QStringList recent_;
     int untitledCount_ = 0;

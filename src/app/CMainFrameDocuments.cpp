@@ -11,6 +11,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
+#include "app/HistoryDock.h"
 #include "dialogs/SettingsStore.h"
 #include "dialogs/UserPrompts.h"
 #include "scenario/Scenario.h"
@@ -96,6 +97,8 @@ void CMainFrame::ConnectDocument(CVaskDoc& doc) {
         UpdateTitle();
     });
     connect(&doc, &CVaskDoc::CurrentLevelChanged, this, &CMainFrame::UpdateCommands);
+    // Command states follow every change (Undo's name, what needs a selection).
+    connect(&doc, &CVaskDoc::HistoryChanged, this, &CMainFrame::UpdateCommands);
 }
 
 CChildFrame* CMainFrame::CreateChild(CVaskDoc& doc) {
@@ -172,6 +175,7 @@ void CMainFrame::ActivatedChild(QMdiSubWindow* window) {
 
 void CMainFrame::MakeCurrent(CChildFrame* child) {
     current_ = child;
+    history_->SetDocument(ActiveDocument());
     if (CVaskDoc* doc = ActiveDocument()) {
         doc->UpdateLevelName();
     } else {
@@ -244,7 +248,7 @@ bool CMainFrame::SaveDocumentAs(CVaskDoc& document, const QString& path) {
         return false;
     }
     document.SetPathName(path);
-    document.SetModified(false);
+    document.MarkSaved();
     AddRecentFile(path);
     UpdateCommands();
     return true;

@@ -2,13 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <exception>
 
 #include "app/CommandIds.h"
 #include "app/DocumentHost.h"
 #include "checker/LevelChecker.h"
 #include "dialogs/ProgressDialog.h"
 #include "dialogs/UserPrompts.h"
+#include "document/Document.h"
 #include "document/ScenarioFiles.h"
+#include "document/Transaction.h"
 #include "model/EditorSettings.h"
 #include "model/GameText.h"
 #include "scenario/BitmapImport.h"
@@ -76,13 +79,39 @@ std::string LocalPath(const QString& path) {
 }  // namespace
 
 CVaskDoc::CVaskDoc(DocumentHost& host, QObject* parent)
-    : QObject(parent), host_(host), scenario_(std::make_unique<Scenario>(false)) {}
+    : QObject(parent), host_(host), core_(std::make_unique<Document>()) {
+    core_->AddObserver(this);
+}
 
-CVaskDoc::~CVaskDoc() = default;
+CVaskDoc::~CVaskDoc() {
+    core_->RemoveObserver(this);
+}
 
 QString CVaskDoc::NoMapsMessage() {
     return "There are no maps in the current scenario.\nUse 'Add New Level' in the Scenario menu to create a "
            "new level";
+}
+
+const Scenario& CVaskDoc::GetScenario() const {
+    return core_->GetScenario();
+}
+
+bool CVaskDoc::IsModified() const {
+    return core_->IsModified();
+}
+
+void CVaskDoc::OnChange(const Change& change) {
+    emit Changed(change);
+    if (change.kinds.Has(ChangeKind::LevelList)) {
+        UpdateLevelName();
+        emit CurrentLevelChanged();
+    }
+    const bool modified = core_->IsModified();
+    if (modified != lastModified_) {
+        lastModified_ = modified;
+        emit ModifiedChanged(modified);
+    }
+    emit HistoryChanged();
 }
 
 bool CVaskDoc::Load(const QString& path, QString& error) {
@@ -98,24 +127,32 @@ bool CVaskDoc::Load(const QString& path, QString& error) {
         error = QString::fromStdString(problem);
         return false;
     }
-    scenario_ = std::move(loaded);
-    SetCurrent(scenario_->levels.empty() ? -1 : 0);
-    emit CurrentLevelChanged();
+    core_->ReplaceScenario(std::move(loaded));
     return true;
 }
 
 bool CVaskDoc::Save(const QString& path, QString& error) {
+    // The side file keeps each view's zoom, pan and grid.
+    emit StoreViewStates();
     PromptMessages messages(host_.DialogParent());
     std::string problem;
     const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
-        return SaveScenario(*scenario_, LocalPath(path), CurrentSettings(), sinks, problem);
+        // Marks the saved point and tells the views what the save's repairs changed.
+        return SaveDocument(*core_, LocalPath(path), CurrentSettings(), sinks, problem);
     });
-    // The save's repairs may have changed what the views show.
-    UpdateAllViews();
     if (!ok) error = QString::fromStdString(problem);
     // Saved once in the newer format, the file on disk is that format.
-    if (ok) scenario_->convertedFromOldFormat = false;
+    if (ok) core_->ScenarioForPipeline().convertedFromOldFormat = false;
     return ok;
+}
+
+void CVaskDoc::MarkSaved() {
+    core_->MarkSaved();
+    if (lastModified_) {
+        lastModified_ = false;
+        emit ModifiedChanged(false);
+    }
+    emit HistoryChanged();
 }
 
 void CVaskDoc::SetPathName(const QString& path) {
@@ -129,37 +166,55 @@ void CVaskDoc::SetTitle(const QString& title) {
     emit TitleChanged();
 }
 
-Level* CVaskDoc::CurrentLevel() {
-    return HasLevel() ? scenario_->levels[size_t(currentIndex_)].get() : nullptr;
+const Level* CVaskDoc::CurrentLevel() const {
+    return core_->CurrentLevel();
+}
+
+int CVaskDoc::CurrentLevelIndex() const {
+    return core_->CurrentLevelIndex();
 }
 
 int CVaskDoc::LevelCount() const {
-    return int(scenario_->levels.size());
+    return core_->LevelCount();
 }
 
 const DirectoryEntry* CVaskDoc::CurrentEntry() const {
-    return HasLevel() ? &scenario_->entries[size_t(currentIndex_)] : nullptr;
-}
-
-void CVaskDoc::SetCurrent(int index) {
-    currentIndex_ = index >= 0 && index < LevelCount() ? index : -1;
+    return core_->CurrentEntry();
 }
 
 void CVaskDoc::SetCurrentLevelIndex(int index) {
-    if (index < 0 || index >= LevelCount()) return;
-    SetCurrent(index);
-    UpdateLevelName();
-    emit CurrentLevelChanged();
+    ChooseLevel(index);
 }
 
-void CVaskDoc::SetModified(bool modified) {
-    if (modified == modified_) return;
-    modified_ = modified;
-    emit ModifiedChanged(modified_);
+bool CVaskDoc::ChooseLevel(int index) {
+    if (index < 0 || index >= LevelCount() || index == CurrentLevelIndex()) return false;
+    emit StoreViewStates();
+    return core_->ChooseLevel(index);
 }
 
-void CVaskDoc::UpdateAllViews() {
-    emit ViewsNeedUpdate();
+bool CVaskDoc::Apply(const std::string& name, const std::function<void(Edit&)>& op,
+                     const EditOptions& options, const Level* level) {
+    int index = CurrentLevelIndex();
+    if (level) {
+        index = -1;
+        for (int i = 0; i < LevelCount(); ++i)
+            if (core_->LevelAt(i) == level) index = i;
+    }
+    if (index < 0) return false;
+    TransactionOptions t;
+    t.recorded = options.recorded;
+    t.mergeKey = options.mergeKey;
+    try {
+        Transaction transaction(*core_, index, name, t);
+        op(transaction.edit());
+        transaction.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        // The transaction has put the level back as it was.
+        UserPrompts().Message(host_.DialogParent(),
+                              QString("%1 failed: %2").arg(QString::fromStdString(name), e.what()));
+        return false;
+    }
 }
 
 void CVaskDoc::ShowStatusNumber(int pane, int value) {
@@ -182,33 +237,54 @@ void CVaskDoc::OnClose() {
     host_.SetPaneText(5, "-");
 }
 
-void CVaskDoc::ChooseLevel(int index) {
-    if (index < 0 || index >= LevelCount()) return;
-    SetCurrent(index);
-    UpdateLevelName();
-    SetModified(true);
-    emit CurrentLevelChanged();
-    UpdateAllViews();
-}
-
 QStringList CVaskDoc::LevelLines() const {
     QStringList lines;
-    for (const auto& entry : scenario_->entries) lines << EntryLine(entry);
+    for (const auto& entry : GetScenario().entries) lines << EntryLine(entry);
     return lines;
 }
 
+bool CVaskDoc::CanUndo() const {
+    return core_->GetHistory().CanUndo();
+}
+
+bool CVaskDoc::CanRedo() const {
+    return core_->GetHistory().CanRedo();
+}
+
+QString CVaskDoc::UndoName() const {
+    return QString::fromStdString(core_->GetHistory().UndoName());
+}
+
+QString CVaskDoc::RedoName() const {
+    return QString::fromStdString(core_->GetHistory().RedoName());
+}
+
+void CVaskDoc::Undo() {
+    emit StoreViewStates();
+    core_->GetHistory().Undo();
+}
+
+void CVaskDoc::Redo() {
+    emit StoreViewStates();
+    core_->GetHistory().Redo();
+}
+
+void CVaskDoc::JumpTo(int position) {
+    emit StoreViewStates();
+    core_->GetHistory().JumpTo(position);
+}
+
 void CVaskDoc::OnCheckLevel(bool repair) {
-    Level* level = CurrentLevel();
-    if (!level) {
+    if (!CurrentLevel()) {
         UserPrompts().Message(host_.DialogParent(), NoMapsMessage());
         return;
     }
-    host_.ReportsFrom(this, currentIndex_);
-    int32_t fixed = CheckLevel(*level, CurrentSettings(), host_.Reports(), repair, true);
-    if (fixed != 0) {
-        SetModified(true);
-        UpdateAllViews();
-    }
+    host_.ReportsFrom(this, CurrentLevelIndex());
+    // Detecting changes nothing and makes no step; a repair is one step.
+    Apply(repair ? "Auto-fix" : "Detect Bugs", [&](Edit& edit) {
+        const int32_t fixed = CheckLevel(edit.level(), CurrentSettings(), host_.Reports(), repair, true);
+        if (repair && fixed != 0) edit.TouchEverywhere(ChangeKinds::AllOfLevel(), true);
+    });
 }
 
 void CVaskDoc::OnAppendLevels() {
@@ -239,18 +315,8 @@ void CVaskDoc::AppendLevelsFrom(const QString& path) {
         UserPrompts().Message(parent, QString::fromStdString(problem));
         return;
     }
-    // Entries keep their stored numbers; the next save numbers them in order.
-    for (size_t i = 0; i < other.levels.size(); ++i) {
-        scenario_->levels.push_back(std::move(other.levels[i]));
-        scenario_->entries.push_back(other.entries[i]);
-    }
-    other.levels.clear();
-    other.entries.clear();
-    scenario_->header.entryCount = int16_t(scenario_->levels.size());
-    if (LevelCount() > 0) SetCurrent(LevelCount() - 1);
-    UpdateLevelName();
-    emit CurrentLevelChanged();
-    SetModified(true);
+    emit StoreViewStates();
+    core_->AppendLevels(other);
 }
 
 void CVaskDoc::OnImportBitmap() {
@@ -312,42 +378,29 @@ void CVaskDoc::OnWalkthrough() {
 }
 
 void CVaskDoc::OnChooseLevel() {
-    if (!HasLevel()) {
+    if (!CurrentLevel()) {
         UserPrompts().Message(host_.DialogParent(), NoMapsMessage());
         return;
     }
-    int chosen = UserPrompts().ChooseLevel(host_.DialogParent(), LevelLines(), currentIndex_);
-    if (chosen < 0 || chosen >= LevelCount() || chosen == currentIndex_) return;
-    SetCurrent(chosen);
-    UpdateLevelName();
-    emit CurrentLevelChanged();
+    int chosen = UserPrompts().ChooseLevel(host_.DialogParent(), LevelLines(), CurrentLevelIndex());
+    ChooseLevel(chosen);
 }
 
 void CVaskDoc::OnAddNewLevel() {
-    scenario_->AddLevel();
-    ChooseLevel(LevelCount() - 1);
+    emit StoreViewStates();
+    core_->AddNewLevel();
     host_.RunViewCommand(cmd::CenterView);
 }
 
 void CVaskDoc::OnDeleteCurrentLevel() {
     QWidget* parent = host_.DialogParent();
-    if (!HasLevel()) {
+    if (!CurrentLevel()) {
         UserPrompts().Message(parent, NoMapsMessage());
         return;
     }
     if (!UserPrompts().Confirm(parent, "Are you sure you want to delete this level?")) return;
-    const int i = currentIndex_;
-    int next = i == LevelCount() - 1 ? i - 1 : i;
-    // Views must not keep the level while it is released.
-    currentIndex_ = -1;
-    emit CurrentLevelChanged();
-    scenario_->levels.erase(scenario_->levels.begin() + i);
-    scenario_->entries.erase(scenario_->entries.begin() + i);
-    scenario_->header.entryCount = int16_t(scenario_->levels.size());
-    SetCurrent(next);
-    UpdateLevelName();
-    emit CurrentLevelChanged();
-    SetModified(true);
+    emit StoreViewStates();
+    core_->DeleteCurrentLevel();
 }
 
 }  // namespace vask

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editing/Change.h"
+#include "document/Document.h"
 #include "view/MapDocument.h"
 
 namespace vask {
@@ -15,11 +16,10 @@ class CDialog3D;
 class DocumentHost;
 class Scenario;
 
-// One open scenario file: owns the Scenario, knows the current level (the
-// one every view of the document shows) and carries the scenario-level
-// commands. Invariant: CurrentLevel() is nullptr exactly when
-// CurrentLevelIndex() is -1.
-class CVaskDoc : public QObject, public MapDocument {
+// One open scenario file in the window: wraps the core Document (levels,
+// current level, history) and turns each of its change notices into Qt
+// signals, which the views, the title and the command states follow.
+class CVaskDoc : public QObject, public MapDocument, private DocumentObserver {
     Q_OBJECT
 public:
     explicit CVaskDoc(DocumentHost& host, QObject* parent = nullptr);
@@ -30,37 +30,50 @@ public:
     bool Load(const QString& path, QString& error);
     // Writes the scenario; the old file stays as it was on failure.
     bool Save(const QString& path, QString& error);
+    // The file now matches the present state.
+    void MarkSaved();
 
     QString PathName() const { return path_; }
     // Also makes the file name the title.
     void SetPathName(const QString& path);
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
-    bool IsModified() const { return modified_; }
+    bool IsModified() const;
 
-    Scenario& GetScenario() { return *scenario_; }
-    const Scenario& GetScenario() const { return *scenario_; }
+    const Scenario& GetScenario() const;
+    Document& Core() { return *core_; }
+    const Document& Core() const { return *core_; }
 
     // MapDocument
-    Level* CurrentLevel() override;
-    int CurrentLevelIndex() const override { return currentIndex_; }
+    Document* EditDocument() override { return core_.get(); }
+    const Level* CurrentLevel() const override;
+    int CurrentLevelIndex() const override;
     int LevelCount() const override;
     const DirectoryEntry* CurrentEntry() const override;
     void SetCurrentLevelIndex(int index) override;
-    void SetModified(bool modified) override;
-    void UpdateAllViews() override;
     void LevelEdited(const Change& change) override { emit LevelChanged(change); }
+    bool Apply(const std::string& name, const std::function<void(Edit&)>& op, const EditOptions& options = {},
+               const Level* level = nullptr) override;
     void ShowLevelName() override { UpdateLevelName(); }
     void ShowStatusNumber(int pane, int value) override;
     void ShowStatusText(int pane, const std::string& text) override;
 
-    // Makes the level at `index` current and marks the document modified;
-    // ignored for an index outside the scenario.
-    void ChooseLevel(int index);
+    // Makes the level at `index` current (an undo step); false for an index
+    // outside the scenario or the current one.
+    bool ChooseLevel(int index);
     // Pane 1: the current entry's level name, or "No Map".
     void UpdateLevelName();
     // Clears the status panes as the document goes.
     void OnClose();
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    QString UndoName() const;
+    QString RedoName() const;
+    void Undo();
+    void Redo();
+    // Undoes or redoes until `position` steps are applied.
+    void JumpTo(int position);
 
     void OnAppendLevels();
     void OnImportBitmap();
@@ -74,7 +87,8 @@ public:
     void OnChooseLevel();
     void OnAddNewLevel();
     void OnDeleteCurrentLevel();
-    // "Detect bugs in current level" and, with `repair`, "Auto-fix detected bugs".
+    // "Detect bugs in current level" and, with `repair`, "Auto-fix detected
+    // bugs" (one undo step when it repaired something).
     void OnCheckLevel(bool repair);
 
     // "ID# %d    %s", with " (Image)" for picture entries.
@@ -85,20 +99,23 @@ public:
 signals:
     // What a tool changed in the current level.
     void LevelChanged(const vask::Change& change);
+    // Every change notice of the document.
+    void Changed(const vask::Change& change);
     // The current level changed (or was replaced): views take its view state.
     void CurrentLevelChanged();
-    void ViewsNeedUpdate();
     void ModifiedChanged(bool modified);
+    void HistoryChanged();
     void TitleChanged();
+    // Before the current level is switched or the file saved: each view
+    // writes its zoom, pan and grid back to its level.
+    void StoreViewStates();
 
 private:
-    bool HasLevel() const { return currentIndex_ >= 0; }
-    void SetCurrent(int index);
+    void OnChange(const Change& change) override;
 
     DocumentHost& host_;
-    std::unique_ptr<Scenario> scenario_;
-    int currentIndex_ = -1;
-    bool modified_ = false;
+    std::unique_ptr<Document> core_;
+    bool lastModified_ = false;
     QString path_;
     QString title_;
     QPointer<QWidget> walkthrough_;  // the open walkthrough, a CDialog3D

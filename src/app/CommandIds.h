@@ -46,6 +46,7 @@ enum : int {
     ViewHeightHelper = 32932,
     ViewDebugWindow = 32936,
     SetShapesFile = 32954,
+    ViewHistory = 32961,
 
     // Window
     WindowNew = 57648,

@@ -5,7 +5,7 @@
 
 namespace vask {
 
-Level* CommandContext::CurrentLevel() const {
+const Level* CommandContext::CurrentLevel() const {
     return document ? document->CurrentLevel() : nullptr;
 }
 
@@ -17,6 +17,10 @@ CommandState NeedsDocument(const CommandContext& c) {
 
 CommandState NeedsView(const CommandContext& c) {
     return {c.view != nullptr, false};
+}
+
+bool HasLevel(const CommandContext& c) {
+    return c.view && c.view->RequireLevel();
 }
 
 }  // namespace rule

@@ -11,6 +11,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct CommandContext {
     CChildFrame* child = nullptr;
     CVaskView* view = nullptr;
 
-    Level* CurrentLevel() const;
+    const Level* CurrentLevel() const;
 };
 
 struct CommandState {
@@ -52,12 +53,16 @@ struct Command {
     std::function<void(const CommandContext&)> run = nullptr;
     // Enabled and checked; without a rule the command is always enabled.
     std::function<CommandState(const CommandContext&)> state = nullptr;
+    // A menu text that follows the state ("&Undo Delete"); null: `text`.
+    std::function<QString(const CommandContext&)> label = nullptr;
 };
 
 // Common rules.
 namespace rule {
 CommandState NeedsDocument(const CommandContext& c);
 CommandState NeedsView(const CommandContext& c);
+// With a window: true when it shows a level, else it shows the no-maps message.
+bool HasLevel(const CommandContext& c);
 }  // namespace rule
 
 class CommandRegistry {

@@ -2,11 +2,15 @@
 // elevation modifiers.
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "dialogs/ElementProperties.h"
 #include "dialogs/SelectionLightsDialog.h"
 #include "dialogs/UserPrompts.h"
+#include "editing/Edit.h"
+#include "editing/ElementRemoval.h"
+#include "editing/GroupModification.h"
 #include "editing/PointMerging.h"
 #include "tools/KeyCommands.h"
 #include "view/CVaskView.h"
@@ -20,26 +24,38 @@ QKeySequence Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     return QKeySequence(QKeyCombination(mods, key));
 }
 
-constexpr char kDeleteConfirmText[] = "Delete selected objects? (no undo)";
+// Messages of an operation go to message boxes over the frame.
+class FrameMessages : public MessageSink {
+public:
+    explicit FrameMessages(CMainFrame& frame) : frame_(frame) {}
+    void Message(const std::string& text) override {
+        UserPrompts().Message(&frame_, QString::fromStdString(text));
+    }
 
-Command Elevation(int id, const char* text, const char* prompt, QKeySequence key, HeightCommand which) {
+private:
+    CMainFrame& frame_;
+};
+
+// Raises or lowers the selection's floors or ceilings as one step named
+// like the command and confirms it on the status line.
+Command Elevation(int id, HeightCommand what, const char* text, const char* prompt, QKeySequence key) {
     return {.id = id,
             .text = text,
             .prompt = prompt,
             .shortcuts = {key},
             .icon = true,
             .run =
-                [which](const CommandContext& c) {
-                    if (c.view->RequireLevel()) ChangeHeights(c.view->Host(), which);
+                [what, text](const CommandContext& c) {
+                    if (!rule::HasLevel(c)) return;
+                    std::string status;
+                    c.document->Apply(text, [&](Edit& edit) { status = RunHeightCommand(edit, what); });
+                    c.frame.SetPaneText(0, QString::fromStdString(status));
                 },
             .state = rule::NeedsView};
 }
 
-// Runs `act` on the view's level after the question was answered with OK.
-template <class F>
-void AfterConfirm(const CommandContext& c, const char* question, F act) {
-    if (!c.view->RequireLevel()) return;
-    if (UserPrompts().Confirm(c.view, question)) act(c.view->Host());
+QString StepLabel(const char* verb, const QString& name) {
+    return name.isEmpty() ? QString("&%1").arg(verb) : QString("&%1 %2").arg(verb, name);
 }
 
 }  // namespace
@@ -48,11 +64,35 @@ void DeclareEditCommands(CommandRegistry& r) {
     const auto ctrl = Qt::ControlModifier;
     const auto shift = Qt::ShiftModifier;
     r.Declare({.id = cmd::EditUndo,
-               .text = "&Undo Move",
+               .text = "&Undo",
                .prompt = "Undo the last action",
-               .tooltip = "Undo Move",
+               .tooltip = "Undo",
                .shortcuts = {Key(Qt::Key_Z, ctrl), Key(Qt::Key_Backspace, Qt::AltModifier)},
-               .menu = "&Edit"});
+               .menu = "&Edit",
+               .run = [](const CommandContext& c) { c.document->Undo(); },
+               .state =
+                   [](const CommandContext& c) {
+                       return CommandState{c.document && c.document->CanUndo(), false};
+                   },
+               .label =
+                   [](const CommandContext& c) {
+                       return StepLabel("Undo", c.document ? c.document->UndoName() : QString());
+                   }});
+    r.Declare({.id = cmd::EditRedo,
+               .text = "&Redo",
+               .prompt = "Do again what was undone",
+               .tooltip = "Redo",
+               .shortcuts = {Key(Qt::Key_Z, ctrl | shift), Key(Qt::Key_Y, ctrl)},
+               .menu = "&Edit",
+               .run = [](const CommandContext& c) { c.document->Redo(); },
+               .state =
+                   [](const CommandContext& c) {
+                       return CommandState{c.document && c.document->CanRedo(), false};
+                   },
+               .label =
+                   [](const CommandContext& c) {
+                       return StepLabel("Redo", c.document ? c.document->RedoName() : QString());
+                   }});
     r.Declare({.id = cmd::EditCut,
                .text = "Cu&t",
                .prompt = "Cut the selection",
@@ -81,7 +121,13 @@ void DeclareEditCommands(CommandRegistry& r) {
                .tooltip = "Merge Selected Points",
                .menu = "&Edit",
                .separatorBefore = true,
-               .run = [](const CommandContext& c) { AfterConfirm(c, kMergeConfirmText, MergeSelection); },
+               .run =
+                   [](const CommandContext& c) {
+                       if (!rule::HasLevel(c)) return;
+                       FrameMessages messages(c.frame);
+                       c.document->Apply("Merge Selected Points",
+                                         [&](Edit& edit) { MergeSelectedPoints(edit, messages); });
+                   },
                .state = rule::NeedsView});
     r.Declare({.id = cmd::SelectionProperties,
                .text = "&Selection properties...",
@@ -105,12 +151,11 @@ void DeclareEditCommands(CommandRegistry& r) {
                        c.frame.OnEditorSettings();
                }});
 
-    r.Declare(
-        {.id = cmd::DeleteSelection,
-         .text = "Delete Selections",
-         .prompt = "Delete Selected Objects",
-         .run = [](const CommandContext& c) { AfterConfirm(c, kDeleteConfirmText, DeleteSelectionNow); },
-         .state = rule::NeedsView});
+    r.Declare({.id = cmd::DeleteSelection,
+               .text = "Delete Selections",
+               .prompt = "Delete Selected Objects",
+               .run = [](const CommandContext& c) { c.view->DeleteSelection(); },
+               .state = rule::NeedsView});
     r.Declare({.id = cmd::SetSelectionLightsources,
                .text = "Set Selection Lightsources...",
                .prompt = "Set the lightsources of the selection",
@@ -133,18 +178,18 @@ void DeclareEditCommands(CommandRegistry& r) {
                    .run = [n](const CommandContext& c) { c.view->SetSelectionLayer(n); },
                    .state = rule::NeedsView});
 
-    r.Declare(Elevation(cmd::RaiseCeiling, "Raise Ceiling", "Raise ceiling height by 128 units",
-                        Key(Qt::Key_PageUp, shift), HeightCommand::RaiseCeiling));
-    r.Declare(Elevation(cmd::RaiseFloor, "Raise Floor", "Raise floor height by 128 units",
-                        Key(Qt::Key_PageUp, ctrl), HeightCommand::RaiseFloor));
-    r.Declare(Elevation(cmd::RaisePolygon, "Raise Polygon", "Raise ceiling and floor height by 128 units",
-                        Key(Qt::Key_PageUp), HeightCommand::RaisePolygon));
-    r.Declare(Elevation(cmd::LowerFloor, "Lower Floor", "Lower floor height by 128 units",
-                        Key(Qt::Key_PageDown, ctrl), HeightCommand::LowerFloor));
-    r.Declare(Elevation(cmd::LowerCeiling, "Lower Ceiling", "Lower ceiling height by 128 units",
-                        Key(Qt::Key_PageDown, shift), HeightCommand::LowerCeiling));
-    r.Declare(Elevation(cmd::LowerPolygon, "Lower Polygon", "Lower ceiling and floor height by 128 units",
-                        Key(Qt::Key_PageDown), HeightCommand::LowerPolygon));
+    r.Declare(Elevation(cmd::RaiseCeiling, HeightCommand::RaiseCeiling, "Raise Ceiling",
+                        "Raise ceiling height by 128 units", Key(Qt::Key_PageUp, shift)));
+    r.Declare(Elevation(cmd::RaiseFloor, HeightCommand::RaiseFloor, "Raise Floor",
+                        "Raise floor height by 128 units", Key(Qt::Key_PageUp, ctrl)));
+    r.Declare(Elevation(cmd::RaisePolygon, HeightCommand::RaisePolygon, "Raise Polygon",
+                        "Raise ceiling and floor height by 128 units", Key(Qt::Key_PageUp)));
+    r.Declare(Elevation(cmd::LowerFloor, HeightCommand::LowerFloor, "Lower Floor",
+                        "Lower floor height by 128 units", Key(Qt::Key_PageDown, ctrl)));
+    r.Declare(Elevation(cmd::LowerCeiling, HeightCommand::LowerCeiling, "Lower Ceiling",
+                        "Lower ceiling height by 128 units", Key(Qt::Key_PageDown, shift)));
+    r.Declare(Elevation(cmd::LowerPolygon, HeightCommand::LowerPolygon, "Lower Polygon",
+                        "Lower ceiling and floor height by 128 units", Key(Qt::Key_PageDown)));
 }
 
 }  // namespace vask

@@ -10,6 +10,7 @@
 #include "app/Commands.h"
 #include "app/DebugResultsWindow.h"
 #include "app/HeightHelperWindow.h"
+#include "app/HistoryDock.h"
 #include "app/MapPrinting.h"
 #include "view/CVaskView.h"
 
@@ -147,6 +148,8 @@ void DeclareViewMenuCommands(CommandRegistry& r) {
         [](CMainFrame& f) -> QWidget* { return &f.HeightHelper(); }, true));
     r.Declare(Toggle(cmd::ViewDebugWindow, "Debug Window", "Show or hide the Debug Results window",
                      [](CMainFrame& f) -> QWidget* { return &f.DebugResults(); }));
+    r.Declare(Toggle(cmd::ViewHistory, "&History", "Show or hide the list of undo steps",
+                     [](CMainFrame& f) -> QWidget* { return &f.History(); }));
     r.Declare({.id = cmd::SetShapesFile,
                .text = "Set S&hapes File...",
                .prompt = "Choose the shapes file the textures come from",

@@ -108,7 +108,7 @@ int RunRender(const QStringList& args) {
     if (lines) flags |= vask::Display::Lines;
     const QImage image = vask::RenderMapImage(&level, &scenario.entries[size_t(levelIndex)],
                                               vask::ViewMapping::Make(width, height, scale, ox, oy),
-                                              vask::ViewPaintState{flags, true});
+                                              vask::ViewPaintState{flags, true, level.gridSpacing});
     if (!image.save(out, "PNG")) return vask::cli::Fail("render", "cannot write " + out.toStdString());
     return 0;
 }

@@ -61,7 +61,8 @@ public:
     std::unique_ptr<LevelImage> picture;
     std::unique_ptr<LevelPalette> pictureColours;
 
-    LevelGuard& Guard() { return guard_; }
+    // Readers hold it too, so a const level hands it out.
+    LevelGuard& Guard() const { return guard_; }
 
     // Appends a geometric element to the list of its kind, dropping the
     // MoveSet. Returns its position, or -1 (and leaves it unowned, i.e.
@@ -88,7 +89,7 @@ public:
     void SetVertexScratch(uint32_t value);
 
 private:
-    LevelGuard guard_;
+    mutable LevelGuard guard_;
 };
 
 }  // namespace vask

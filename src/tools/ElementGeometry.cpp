@@ -91,15 +91,15 @@ bool SideHit(const MapSide& s, int32_t x, int32_t y, const HitContext& ctx) {
     return d2 && *d2 < 0.11 * LineLengthSquared(a, b);
 }
 
-MapRect AnnotationBounds(const Annotation& a) {
+MapRect AnnotationBounds(const Annotation& a, const HitContext& ctx) {
     if (a.points.empty() || !a.points[0]) return {};
     const MapPoint& p = *a.points[0];
     int32_t width;
-    if (a.textWidth == 0 && a.textHeight == 0) {
+    if (!ctx.textWidth) {
         const int chars = int(a.Text().size());
         width = kUnmeasuredCharWidth * (chars ? chars : 18);
     } else {
-        width = MapRect::Saturate(4 * int64_t(a.textWidth));
+        width = MapRect::Saturate(4 * int64_t(ctx.textWidth(a)));
     }
     return {p.x, MapRect::Saturate(int64_t(p.y) - kAnnotationHalfHeight),
             MapRect::Saturate(int64_t(p.x) + width), MapRect::Saturate(int64_t(p.y) + kAnnotationHalfHeight)};
@@ -134,7 +134,7 @@ MapRect Bounds(const MapElement& e, const HitContext& ctx) {
             if (e.points.empty() || !e.points[0]) return {};
             return PointRect(*e.points[0]).Grown(ctx.iconHalf, ctx.iconHalf);
         }
-        case ElementKind::Annotation: return AnnotationBounds(static_cast<const Annotation&>(e));
+        case ElementKind::Annotation: return AnnotationBounds(static_cast<const Annotation&>(e), ctx);
         default: return PointsBounds(e);
     }
 }
@@ -168,7 +168,7 @@ bool HitTest(const MapElement& e, int32_t x, int32_t y, const HitContext& ctx) {
             return InVertexBox(p, x, y) && PointInPolygon(p, x, y, EdgeRule::HalfOpen);
         }
         case ElementKind::Annotation:
-            return AnnotationBounds(static_cast<const Annotation&>(e)).Contains(x, y);
+            return AnnotationBounds(static_cast<const Annotation&>(e), ctx).Contains(x, y);
         default: return false;
     }
 }
@@ -190,7 +190,7 @@ double Distance(const MapElement& e, int32_t x, int32_t y, const HitContext& ctx
         case ElementKind::Side: return SideDistance(static_cast<const MapSide&>(e), x, y);
         case ElementKind::Polygon: return PolygonDistance(e, x, y, ctx);
         case ElementKind::Annotation:
-            return AnnotationBounds(static_cast<const Annotation&>(e)).Contains(x, y) ? 100.0 : kFarAway;
+            return AnnotationBounds(static_cast<const Annotation&>(e), ctx).Contains(x, y) ? 100.0 : kFarAway;
         default: return kFarAway;
     }
 }
@@ -233,7 +233,8 @@ bool PassesConvexityTest(const MapPolygon& p) {
     return true;
 }
 
-MapElement* FindElementAt(Level& level, int32_t x, int32_t y, uint32_t displayFlags, const HitContext& ctx) {
+MapElement* FindElementAt(const Level& level, int32_t x, int32_t y, uint32_t displayFlags,
+                          const HitContext& ctx) {
     LevelGuard::Scope guard(level.Guard());
     MapElement* best = nullptr;
     double bestDistance = 0;
@@ -285,7 +286,7 @@ bool CentroidOf(const MapElement& e, int32_t& x, int32_t& y) {
     return e.Centroid(x, y);
 }
 
-MapElement* FirstSelectedWithPoints(Level& level) {
+MapElement* FirstSelectedWithPoints(const Level& level) {
     auto first = [](auto& list) -> MapElement* {
         for (auto& e : list)
             if (e->IsSelected()) return e.get();
@@ -307,7 +308,7 @@ MapRect LevelBounds(const Level& level) {
     return r;
 }
 
-MapRect SelectedBounds(Level& level, const HitContext& ctx) {
+MapRect SelectedBounds(const Level& level, const HitContext& ctx) {
     MapRect r;
     auto add = [&](auto& list) {
         for (auto& e : list)

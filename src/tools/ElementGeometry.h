@@ -38,12 +38,17 @@ inline constexpr uint32_t LayerBit(int n) {
 struct HitContext {
     MarkerSize marker;
     int32_t iconHalf = 128;
+    // The drawn width of an annotation's text in logical units; without it
+    // the box is estimated from the number of characters.
+    int32_t (*textWidth)(const Annotation&) = nullptr;
 
-    static HitContext Make(MarkerSize m, int32_t bmscale) { return {m, 4 * bmscale}; }
+    static HitContext Make(MarkerSize m, int32_t bmscale, int32_t (*width)(const Annotation&) = nullptr) {
+        return {m, 4 * bmscale, width};
+    }
 };
 
-// Annotations are measured on the map; before their first drawing their box
-// is estimated at this many map units per character.
+// Without a measure an annotation's box is estimated at this many map units
+// per character.
 inline constexpr int32_t kUnmeasuredCharWidth = 505;
 inline constexpr int32_t kAnnotationHalfHeight = 220;
 inline constexpr double kFarAway = 1e40;
@@ -62,7 +67,7 @@ bool PassesConvexityTest(const MapPolygon& p);
 // The element under the cursor: visible and hit, nearest by Distance; on a
 // tie the earlier kind in the order lines, sides, polygons, objects,
 // annotations, points, and the lower index, wins. nullptr when none.
-MapElement* FindElementAt(Level& level, int32_t x, int32_t y, uint32_t displayFlags, const HitContext& ctx);
+MapElement* FindElementAt(const Level& level, int32_t x, int32_t y, uint32_t displayFlags, const HitContext& ctx);
 
 // Setting a polygon's layer sets it on its lines and sides; a side's on its line.
 void SetElementLayer(MapElement& e, int32_t layer);
@@ -77,11 +82,11 @@ bool CentroidOf(const MapElement& e, int32_t& x, int32_t& y);
 
 // The first selected element in the order lines, sides, polygons, objects,
 // annotations, when it has at least one point; points do not count.
-MapElement* FirstSelectedWithPoints(Level& level);
+MapElement* FirstSelectedWithPoints(const Level& level);
 // The map rectangle covered by the level's points, objects and annotations.
 MapRect LevelBounds(const Level& level);
 
 // Union of the Bounds of every selected element (empty when none).
-MapRect SelectedBounds(Level& level, const HitContext& ctx);
+MapRect SelectedBounds(const Level& level, const HitContext& ctx);
 
 }  // namespace vask

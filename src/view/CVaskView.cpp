@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "dialogs/GameTextField.h"
+#include "editing/Edit.h"
+#include "editing/ElementRemoval.h"
 #include "editing/Selection.h"
 #include "editing/SelectionQueries.h"
 #include "model/DefaultRecords.h"
@@ -49,7 +51,7 @@ uint32_t ApplyShadingRules(uint32_t flags, uint32_t turnedOn) {
     return flags;
 }
 
-int CountSelected(Level& level) {
+int CountSelected(const Level& level) {
     int n = 0;
     auto count = [&](auto& list) {
         for (auto& e : list) n += e->IsSelected() ? 1 : 0;
@@ -114,16 +116,76 @@ void CVaskView::Changed() {
     if (stateChanged) stateChanged();
 }
 
-Level* CVaskView::RequireLevel() {
-    Level* level = CurrentLevel();
+const Level* CVaskView::RequireLevel() {
+    const Level* level = CurrentLevel();
     if (!level && showMessage) showMessage(kNoMapsMessage);
     return level;
 }
 
-ViewMapping CVaskView::Mapping() const {
+CVaskView::ViewState CVaskView::StoredState(const Level& level) {
+    return {level.viewScale, level.viewOriginX, level.viewOriginY, level.gridSpacing};
+}
+
+const CVaskView::ViewState& CVaskView::State() const {
+    // A level the view has not taken up yet shows as it was last stored.
     const Level* level = CurrentLevel();
-    if (!level) return ViewMapping::Make(width(), height(), kDefaultScale, 0, 0);
-    return ViewMapping::Make(width(), height(), level->viewScale, level->viewOriginX, level->viewOriginY);
+    if (level != stateLevel_) {
+        stateLevel_ = level;
+        state_ = level ? StoredState(*level) : ViewState{};
+    }
+    return state_;
+}
+
+CVaskView::ViewState& CVaskView::LiveState() {
+    State();
+    return state_;
+}
+
+void CVaskView::StoreViewState() {
+    const Level* level = stateLevel_;
+    if (!level || !document_ || level != CurrentLevel()) return;
+    const ViewState live = state_;
+    const ViewState stored = StoredState(*level);
+    if (live.scale == stored.scale && live.originX == stored.originX && live.originY == stored.originY &&
+        live.grid == stored.grid)
+        return;
+    EditOptions options;
+    options.recorded = false;
+    document_->Apply(
+        "View",
+        [&](Edit& edit) {
+            Level& l = edit.level();
+            l.viewScale = live.scale;
+            l.viewOriginX = live.originX;
+            l.viewOriginY = live.originY;
+            l.gridSpacing = live.grid;
+            edit.Touch(ChangeKind::ViewState);
+        },
+        options, level);
+}
+
+void CVaskView::OnDocumentChange(const Change& change) {
+    if (change.kinds.Has(ChangeKind::LevelList)) {
+        // The level the view showed stays as it was last stored; the new one
+        // is taken up as it is stored.
+        stateLevel_ = nullptr;
+        State();
+        update();
+        Changed();
+        return;
+    }
+    if (change.level && change.level != CurrentLevel()) return;
+    if (change.kinds.Has(ChangeKind::ViewState) && !change.kinds.Has(ChangeKind::Selection)) return;
+    if (change.everywhere || !change.hasBounds)
+        update();
+    else
+        InvalidateMapRect(change.bounds.Grown(kSelectionGrowth, kSelectionGrowth), kInvalidateMargin);
+    Changed();
+}
+
+ViewMapping CVaskView::Mapping() const {
+    const ViewState& v = State();
+    return ViewMapping::Make(width(), height(), v.scale, v.originX, v.originY);
 }
 
 void CVaskView::DeviceToMap(QPoint pixel, int32_t& x, int32_t& y) const {
@@ -144,7 +206,7 @@ void CVaskView::InvalidateMapRect(const MapRect& mapRect, int marginPixels) {
 }
 
 void CVaskView::InvalidateSelection() {
-    Level* level = CurrentLevel();
+    const Level* level = CurrentLevel();
     if (!level) return;
     const MapRect r = SelectedBounds(*level, Context());
     if (r.IsEmpty()) return;
@@ -154,16 +216,16 @@ void CVaskView::InvalidateSelection() {
 void CVaskView::Snap(int32_t& x, int32_t& y) const {
     const Level* level = CurrentLevel();
     if (!snapOn_ || !level) return;
-    x = SnapCoordinate(x, level->gridSpacing);
-    y = SnapCoordinate(y, level->gridSpacing);
+    x = SnapCoordinate(x, State().grid);
+    y = SnapCoordinate(y, State().grid);
 }
 
 HitContext CVaskView::Context() const {
-    return HitContext::Make(marker_, CurrentSettings().bmscale);
+    return HitContext::Make(marker_, CurrentSettings().bmscale, &MeasuredAnnotationWidth);
 }
 
 MapElement* CVaskView::FindElementAt(int32_t x, int32_t y) {
-    Level* level = CurrentLevel();
+    const Level* level = CurrentLevel();
     return level ? vask::FindElementAt(*level, x, y, displayFlags_, Context()) : nullptr;
 }
 
@@ -181,19 +243,32 @@ void CVaskView::SetSnapEdges(bool left, bool top) {
 // --- zoom, pan, grid, levels -------------------------------------------
 
 void CVaskView::ZoomIn() {
-    Level* level = RequireLevel();
-    if (!level) return;
-    if (vask::ZoomIn(Mapping(), level->viewScale, level->viewOriginX, level->viewOriginY)) update();
+    if (!RequireLevel()) return;
+    ViewState& v = LiveState();
+    if (vask::ZoomIn(Mapping(), v.scale, v.originX, v.originY)) update();
 }
 
 void CVaskView::ZoomOut() {
-    Level* level = RequireLevel();
+    if (!RequireLevel()) return;
+    ViewState& v = LiveState();
+    if (vask::ZoomOut(Mapping(), v.scale, v.originX, v.originY)) update();
+}
+
+void CVaskView::ZoomToFit() {
+    const Level* level = RequireLevel();
     if (!level) return;
-    if (vask::ZoomOut(Mapping(), level->viewScale, level->viewOriginX, level->viewOriginY)) update();
+    MapRect bounds;
+    {
+        LevelGuard::Scope guard(level->Guard());
+        bounds = LevelBounds(*level);
+    }
+    ViewState& v = LiveState();
+    FitMapRect(bounds, width(), height(), 0.05, v.scale, v.originX, v.originY);
+    update();
 }
 
 void CVaskView::CenterView() {
-    Level* level = RequireLevel();
+    const Level* level = RequireLevel();
     if (!level) return;
     int32_t cx = 0, cy = 0;
     {
@@ -204,19 +279,20 @@ void CVaskView::CenterView() {
             cy = MapToLogical(cy);
         }
     }
-    CenteredOrigin(Mapping(), cx, cy, level->viewOriginX, level->viewOriginY);
+    ViewState& v = LiveState();
+    CenteredOrigin(Mapping(), cx, cy, v.originX, v.originY);
     update();
 }
 
 void CVaskView::ShiftView(int32_t dLogicalX, int32_t dLogicalY, int32_t limit) {
-    Level* level = CurrentLevel();
-    if (!level) return;
-    const int32_t oldX = level->viewOriginX, oldY = level->viewOriginY;
-    level->viewOriginX = ClampOrigin(int64_t(oldX) + dLogicalX, limit);
-    level->viewOriginY = ClampOrigin(int64_t(oldY) + dLogicalY, limit);
+    if (!CurrentLevel()) return;
+    ViewState& v = LiveState();
+    const int32_t oldX = v.originX, oldY = v.originY;
+    v.originX = ClampOrigin(int64_t(oldX) + dLogicalX, limit);
+    v.originY = ClampOrigin(int64_t(oldY) + dLogicalY, limit);
     const ViewMapping m = Mapping();
-    const double px = (level->viewOriginX - oldX) * m.ScaleX();
-    const double py = (level->viewOriginY - oldY) * m.ScaleY();
+    const double px = (v.originX - oldX) * m.ScaleX();
+    const double py = (v.originY - oldY) * m.ScaleY();
     if (px == 0 && py == 0) return;
     // Content is shifted only by whole pixels; where the move is not one,
     // shifting would leave old and new drawing out of line, so all is redrawn.
@@ -242,27 +318,34 @@ void CVaskView::PanByKey(int key, bool ctrl) {
 }
 
 void CVaskView::DoubleGrid() {
-    Level* level = RequireLevel();
-    if (!level) return;
-    if (level->gridSpacing < 16384) {
-        level->gridSpacing *= 2;
+    if (!RequireLevel()) return;
+    ViewState& v = LiveState();
+    if (v.grid < 16384) {
+        v.grid *= 2;
         update();
     }
 }
 
 void CVaskView::HalveGrid() {
-    Level* level = RequireLevel();
-    if (!level) return;
-    if (level->gridSpacing >= 16) {
-        level->gridSpacing /= 2;
+    if (!RequireLevel()) return;
+    ViewState& v = LiveState();
+    if (v.grid >= 16) {
+        v.grid /= 2;
         update();
     }
+}
+
+void CVaskView::SetGridSpacing(uint32_t spacing) {
+    if (!CurrentLevel()) return;
+    LiveState().grid = spacing;
+    update();
 }
 
 void CVaskView::NextLevel() {
     if (!RequireLevel()) return;
     const int i = document_->CurrentLevelIndex();
     if (i + 1 < document_->LevelCount()) {
+        StoreViewState();
         document_->SetCurrentLevelIndex(i + 1);
         update();
         Changed();
@@ -273,6 +356,7 @@ void CVaskView::PreviousLevel() {
     if (!RequireLevel()) return;
     const int i = document_->CurrentLevelIndex();
     if (i > 0) {
+        StoreViewState();
         document_->SetCurrentLevelIndex(i - 1);
         update();
         Changed();
@@ -303,7 +387,7 @@ void CVaskView::ToggleLayer(int n) {
     const uint32_t bit = Display::LayerBit(n);
     if (!bit) return;
     displayFlags_ ^= bit;
-    if (document_) document_->UpdateAllViews();
+    update();
     Changed();
 }
 
@@ -312,7 +396,7 @@ void CVaskView::AllNoLayers() {
         displayFlags_ &= ~Display::AllLayers;
     else
         displayFlags_ |= Display::AllLayers;
-    if (document_) document_->UpdateAllViews();
+    update();
     Changed();
 }
 
@@ -322,32 +406,43 @@ void CVaskView::SetDefaultLayer(int n) {
     const uint32_t bit = Display::LayerBit(n);
     if (bit && !(displayFlags_ & bit)) {
         displayFlags_ |= bit;
-        if (document_) document_->UpdateAllViews();
+        update();
     }
     Changed();
 }
 
 void CVaskView::SetSelectionLayer(int n) {
     if (n < 0 || n > 8) return;
-    Level* level = RequireLevel();
-    if (!level) return;
-    MapRect bounds;
-    {
-        LevelGuard::Scope guard(level->Guard());
-        bounds = SelectedBounds(*level, Context());
+    if (!RequireLevel()) return;
+    const HitContext ctx = Context();
+    document_->Apply("Set Selection Layer", [&](Edit& edit) {
+        Level& level = edit.level();
+        LevelGuard::Scope guard(level.Guard());
+        const MapRect bounds = SelectedBounds(level, ctx);
         auto apply = [&](auto& list) {
             for (auto& e : list)
                 if (e->IsSelected()) SetElementLayer(*e, n);
         };
-        apply(level->points);
-        apply(level->lines);
-        apply(level->sides);
-        apply(level->polygons);
-        apply(level->objects);
-        apply(level->annotations);
+        apply(level.points);
+        apply(level.lines);
+        apply(level.sides);
+        apply(level.polygons);
+        apply(level.objects);
+        apply(level.annotations);
+        if (!bounds.IsEmpty()) {
+            edit.Touch(ChangeKind::Layers);
+            edit.TouchRect(bounds);
+        }
+    });
+}
+
+void CVaskView::DeleteSelection() {
+    if (!RequireLevel()) return;
+    if (tool_) {
+        if (mode_ == ToolMode::Polygon) tool_->Finish();
+        tool_->Cancel();
     }
-    document_->SetModified(true);
-    InvalidateMapRect(bounds, kInvalidateMargin);
+    document_->Apply("Delete", [](Edit& edit) { DeleteSelections(edit); });
 }
 
 // --- tools ----------------------------------------------------------------
@@ -415,8 +510,8 @@ void CVaskView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.fillRect(event->rect(), MapColours::Background);
     MapPainter painter(p, Mapping(), event->rect(), logicalDpiX(), logicalDpiY());
-    Level* level = CurrentLevel();
-    ViewPaintState state{displayFlags_, drawGrid_};
+    const Level* level = CurrentLevel();
+    ViewPaintState state{displayFlags_, drawGrid_, State().grid};
     {
         std::optional<ToolGuard::Scope> guard;
         if (tool_) guard.emplace(tool_->guard);
@@ -467,7 +562,7 @@ void CVaskView::LeftDown(QMouseEvent* event) {
 }
 
 void CVaskView::RightDown(QMouseEvent* event) {
-    Level* level = RequireLevel();
+    const Level* level = RequireLevel();
     if (!level || !tool_) return;
     int32_t x, y;
     const QPoint pixel = event->position().toPoint();
@@ -476,22 +571,25 @@ void CVaskView::RightDown(QMouseEvent* event) {
         tool_->OnRButtonDown(KeyFlagsOf(event->buttons(), event->modifiers()), x, y, pixel);
         return;
     }
-    {
-        LevelGuard::Scope guard(level->Guard());
-        Edit edit(*level);
-        const int selected = CountSelected(*level);
-        if (selected >= 2) return;
-        if (selected == 1) {
-            MapElement* only = FirstSelected(*level, ElementKind::Unset);
-            if (!HitTest(*only, x, y, Context())) {
+    if (CountSelected(*level) >= 2) return;
+    const HitContext ctx = Context();
+    const uint32_t flags = displayFlags_;
+    // Choosing what the context menu works on is no undo step.
+    EditOptions options;
+    options.recorded = false;
+    document_->Apply(
+        "Select",
+        [&](Edit& edit) {
+            Level& l = edit.level();
+            LevelGuard::Scope guard(l.Guard());
+            if (CountSelected(l) == 1) {
+                MapElement* only = FirstSelected(l, ElementKind::Unset);
+                if (HitTest(*only, x, y, ctx)) return;
                 DeselectWithVertices(edit, *only);
-                if (MapElement* hit = FindElementAt(x, y)) SelectWithVertices(edit, *hit);
             }
-        } else if (MapElement* hit = FindElementAt(x, y)) {
-            SelectWithVertices(edit, *hit);
-        }
-    }
-    document_->UpdateAllViews();
+            if (MapElement* hit = vask::FindElementAt(l, x, y, flags, ctx)) SelectWithVertices(edit, *hit);
+        },
+        options);
 }
 
 void CVaskView::mouseReleaseEvent(QMouseEvent* event) {
@@ -583,6 +681,10 @@ bool CVaskView::ViewKey(QKeyEvent* event) {
     const bool ctrl = mods & Qt::ControlModifier;
     if (key == Qt::Key_Escape) {
         if (tool_ && tool_->busy) tool_->Cancel();
+        return true;
+    }
+    if (key == Qt::Key_Delete && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        DeleteSelection();
         return true;
     }
     if (key == Qt::Key_Space) {

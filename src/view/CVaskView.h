@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+#include "editing/Change.h"
 #include "editing/Generators.h"
 #include "tools/ElementGeometry.h"
 #include "tools/ViewMapping.h"
@@ -34,7 +35,7 @@ public:
     ~CVaskView() override;
 
     MapDocument* Document() const { return document_; }
-    Level* CurrentLevel() const { return document_ ? document_->CurrentLevel() : nullptr; }
+    const Level* CurrentLevel() const { return document_ ? document_->CurrentLevel() : nullptr; }
 
     // Coordinates (all from the current level's scale and origin).
     ViewMapping Mapping() const;
@@ -63,12 +64,15 @@ public:
     // where it needs one.
     void ZoomIn();
     void ZoomOut();
+    // The whole level in the window.
+    void ZoomToFit();
     void CenterView();
     // Numeric keypad 2, 4, 6, 8 (Qt::Key_2 ...): a quarter (Ctrl: an eighth)
     // of the window down, left, right, up.
     void PanByKey(int key, bool ctrl);
     void DoubleGrid();
     void HalveGrid();
+    void SetGridSpacing(uint32_t spacing);
     void NextLevel();
     void PreviousLevel();
     void ToggleSnap();
@@ -79,6 +83,19 @@ public:
     void AllNoLayers();
     void SetDefaultLayer(int n);
     void SetSelectionLayer(int n);
+    // The Delete key: the selection goes at once, as one undo step.
+    void DeleteSelection();
+
+    // The live zoom, pan and grid of the level shown. The view keeps them
+    // and writes them back to the level (no undo step) when the document
+    // asks, before the level is switched or saved.
+    double Scale() const { return State().scale; }
+    int32_t OriginX() const { return State().originX; }
+    int32_t OriginY() const { return State().originY; }
+    uint32_t GridSpacing() const { return State().grid; }
+    void StoreViewState();
+    // Repaints what a change notice of the document touches.
+    void OnDocumentChange(const Change& change);
 
     // Tools.
     // Ends a busy tool's gesture before a command or key runs: a polygon
@@ -120,7 +137,7 @@ public:
     std::function<qint64()> clock;
 
     // Shows the no-maps message unless there is a level; returns the level.
-    Level* RequireLevel();
+    const Level* RequireLevel();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,6 +153,16 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    struct ViewState {
+        double scale = kDefaultScale;
+        int32_t originX = 0;
+        int32_t originY = 0;
+        uint32_t grid = 1024;
+    };
+    static ViewState StoredState(const Level& level);
+    const ViewState& State() const;
+    ViewState& LiveState();
+
     struct ToolSlot {
         std::unique_ptr<MapTool> tool;
         QCursor cursor;
@@ -148,6 +175,8 @@ private:
     bool ViewKey(QKeyEvent* event);
 
     MapDocument* document_;
+    mutable const Level* stateLevel_ = nullptr;  // the level state_ belongs to
+    mutable ViewState state_;
     uint32_t displayFlags_ = Display::Initial;
     bool snapOn_ = true;
     bool snapLeft_ = true;

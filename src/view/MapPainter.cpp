@@ -5,6 +5,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/EditorSettings.h"
@@ -80,7 +81,24 @@ QSize MeasureMapText(const QString& text) {
     return QSize(int(std::ceil(fm.horizontalAdvance(text))), int(std::ceil(fm.height())));
 }
 
-QImage RenderMapImage(Level* level, const DirectoryEntry* entry, const ViewMapping& mapping,
+QString AnnotationShownText(const Annotation& a) {
+    const std::string text = a.Text();
+    return text.empty() ? QString("<Empty Annotation>") : QString::fromStdString(GameTextToUtf8(text));
+}
+
+int32_t MeasuredAnnotationWidth(const Annotation& a) {
+    // Hit tests ask often; texts repeat.
+    static std::unordered_map<std::string, int32_t> widths;
+    const std::string text = a.Text();
+    auto it = widths.find(text);
+    if (it != widths.end()) return it->second;
+    if (widths.size() > 4096) widths.clear();
+    const int32_t width = MeasureMapText(AnnotationShownText(a)).width();
+    widths.emplace(text, width);
+    return width;
+}
+
+QImage RenderMapImage(const Level* level, const DirectoryEntry* entry, const ViewMapping& mapping,
                       const ViewPaintState& state) {
     QImage image(mapping.width, mapping.height, QImage::Format_RGB32);
     image.setDotsPerMeterX(3780);  // 96 dpi
@@ -105,7 +123,7 @@ MapPainter::MapPainter(QPainter& painter, const ViewMapping& mapping, const QRec
 }
 
 HitContext MapPainter::Context() const {
-    return HitContext::Make(marker_, CurrentSettings().bmscale);
+    return HitContext::Make(marker_, CurrentSettings().bmscale, &MeasuredAnnotationWidth);
 }
 
 QPointF MapPainter::LogicalToDevice(int32_t lx, int32_t ly) const {
@@ -123,7 +141,7 @@ void MapPainter::DrawMapText(const QString& text, int32_t lx, int32_t ly, const 
     p_.drawText(QPointF(at.x(), at.y() + ascent_), text);
 }
 
-void MapPainter::PaintView(Level* level, const DirectoryEntry* entry, const ViewPaintState& state) {
+void MapPainter::PaintView(const Level* level, const DirectoryEntry* entry, const ViewPaintState& state) {
     p_.setBackgroundMode(Qt::TransparentMode);
     if (!level) {
         ViewMapping atZero = m_;
@@ -139,7 +157,7 @@ void MapPainter::PaintView(Level* level, const DirectoryEntry* entry, const View
                         .arg(QString::fromStdString(GameTextToUtf8(entry->LevelName()))),
                     0, 0, Qt::black);
     }
-    if (state.drawGrid) DrawGrid(level->gridSpacing);
+    if (state.drawGrid) DrawGrid(state.gridSpacing);
     DrawLevel(*level, state.displayFlags);
 }
 
@@ -164,7 +182,7 @@ void MapPainter::DrawGrid(uint32_t spacing) {
     p_.drawLines(lines);
 }
 
-void MapPainter::DrawLevel(Level& level, uint32_t flags) {
+void MapPainter::DrawLevel(const Level& level, uint32_t flags) {
     LevelGuard::Scope guard(level.Guard());
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, false);
@@ -199,8 +217,6 @@ void MapPainter::DrawLevel(Level& level, uint32_t flags) {
     DrawAnnotations(level, flags, labels ? MapColours::PolygonLabel : QColor(Qt::black));
     DrawPoints(level, flags, labels);
 
-    level.shadingHeightLow = floorLow_;
-    level.shadingHeightHigh = floorHigh_;
     p_.restore();
 }
 
@@ -210,7 +226,7 @@ void MapPainter::DrawLabel(int index, const MapElement& e, int32_t shiftUp, cons
     DrawMapText(QString::number(index), MapToLogical(cx), MapToLogical(cy - shiftUp), colour);
 }
 
-void MapPainter::DrawLines(Level& level, uint32_t flags, bool labels) {
+void MapPainter::DrawLines(const Level& level, uint32_t flags, bool labels) {
     const HitContext ctx = Context();
     QVector<QLineF> plain, dotted, selected;
     QVector<int> labelled;
@@ -239,7 +255,7 @@ void MapPainter::DrawLines(Level& level, uint32_t flags, bool labels) {
     for (int i : labelled) DrawLabel(i, *level.lines[size_t(i)], kLineLabelShift, MapColours::LineLabel);
 }
 
-void MapPainter::DrawSides(Level& level, uint32_t flags, bool labels) {
+void MapPainter::DrawSides(const Level& level, uint32_t flags, bool labels) {
     const HitContext ctx = Context();
     QVector<QLineF> full, dotted, panel, selected;
     QVector<int> labelled;
@@ -277,7 +293,7 @@ void MapPainter::DrawSides(Level& level, uint32_t flags, bool labels) {
     for (int i : labelled) DrawLabel(i, *level.sides[size_t(i)], kSideLabelShift, MapColours::SideLabel);
 }
 
-void MapPainter::DrawPolygons(Level& level, uint32_t flags, bool labels) {
+void MapPainter::DrawPolygons(const Level& level, uint32_t flags, bool labels) {
     const HitContext ctx = Context();
     const TextureCache& textures = TextureCache::Instance();
     static const QBrush defaultBrush(MapColours::Background);
@@ -365,7 +381,7 @@ void MapPainter::DrawPolygons(Level& level, uint32_t flags, bool labels) {
     for (int i : labelled) DrawLabel(i, *level.polygons[size_t(i)], 0, MapColours::PolygonLabel);
 }
 
-void MapPainter::DrawObjects(Level& level, uint32_t flags) {
+void MapPainter::DrawObjects(const Level& level, uint32_t flags) {
     const HitContext ctx = Context();
     const MapIcons& icons = MapIcons::Instance();
     const int32_t h = ctx.iconHalf;
@@ -397,17 +413,12 @@ void MapPainter::DrawObjects(Level& level, uint32_t flags) {
     p_.restore();
 }
 
-void MapPainter::DrawAnnotations(Level& level, uint32_t flags, const QColor& textColour) {
+void MapPainter::DrawAnnotations(const Level& level, uint32_t flags, const QColor& textColour) {
     const HitContext ctx = Context();
     for (const auto& a : level.annotations) {
         if (!IsVisible(*a, flags)) continue;
-        std::string text = a->Text();
-        const QString shown =
-            text.empty() ? QString("<Empty Annotation>") : QString::fromStdString(GameTextToUtf8(text));
-        // Measured before the culling test, so the box the tools use follows the text.
+        const QString shown = AnnotationShownText(*a);
         const QSize size = MeasureMapText(shown);
-        a->textWidth = size.width();
-        a->textHeight = size.height();
         if (!InClip(MapToLogical(Bounds(*a, ctx)))) continue;
         const MapPoint& at = a->Location();
         const int32_t lx = MapToLogical(at.x), ly = MapToLogical(at.y - kAnnotationHalfHeight);
@@ -420,7 +431,7 @@ void MapPainter::DrawAnnotations(Level& level, uint32_t flags, const QColor& tex
     }
 }
 
-void MapPainter::DrawPoints(Level& level, uint32_t flags, bool labels) {
+void MapPainter::DrawPoints(const Level& level, uint32_t flags, bool labels) {
     const HitContext ctx = Context();
     QVector<int> labelled;
     const QColor outline[2] = {Qt::black, MapColours::PointSelected};

@@ -24,6 +24,7 @@ namespace vask {
 struct ViewPaintState {
     uint32_t displayFlags = Display::Initial;
     bool drawGrid = true;
+    uint32_t gridSpacing = 1024;
 };
 
 // The colours and pen widths of the map.
@@ -55,10 +56,15 @@ QColor HeightColour(int floor, int lo, int hi);
 const QFont& LogicalMapFont();
 // A text's size in logical units in that font.
 QSize MeasureMapText(const QString& text);
+// The text an annotation shows ("<Empty Annotation>" for none) and its drawn
+// width in logical units, measured here so that painting writes nothing
+// into the level and the tools' boxes follow the drawn text.
+QString AnnotationShownText(const Annotation& a);
+int32_t MeasuredAnnotationWidth(const Annotation& a);
 
 // The view's painting of a level (or of no level) into a new image with a
 // white background, on a 96 dpi surface.
-QImage RenderMapImage(Level* level, const DirectoryEntry* entry, const ViewMapping& mapping,
+QImage RenderMapImage(const Level* level, const DirectoryEntry* entry, const ViewMapping& mapping,
                       const ViewPaintState& state);
 
 class MapPainter {
@@ -69,9 +75,9 @@ public:
 
     // The map view's painting, without the tool overlay. With no level only
     // "<Empty Scenario>" at the top-left corner.
-    void PaintView(Level* level, const DirectoryEntry* entry, const ViewPaintState& state);
+    void PaintView(const Level* level, const DirectoryEntry* entry, const ViewPaintState& state);
     void DrawGrid(uint32_t spacing);
-    void DrawLevel(Level& level, uint32_t displayFlags);
+    void DrawLevel(const Level& level, uint32_t displayFlags);
 
     // MarkerSize of the last level drawing (its initial value before one).
     MarkerSize Marker() const { return marker_; }
@@ -85,12 +91,12 @@ public:
 
 private:
     bool InClip(const MapRect& logical) const { return logical.Intersects(clipLogical_); }
-    void DrawLines(Level& level, uint32_t flags, bool labels);
-    void DrawSides(Level& level, uint32_t flags, bool labels);
-    void DrawPolygons(Level& level, uint32_t flags, bool labels);
-    void DrawObjects(Level& level, uint32_t flags);
-    void DrawAnnotations(Level& level, uint32_t flags, const QColor& textColour);
-    void DrawPoints(Level& level, uint32_t flags, bool labels);
+    void DrawLines(const Level& level, uint32_t flags, bool labels);
+    void DrawSides(const Level& level, uint32_t flags, bool labels);
+    void DrawPolygons(const Level& level, uint32_t flags, bool labels);
+    void DrawObjects(const Level& level, uint32_t flags);
+    void DrawAnnotations(const Level& level, uint32_t flags, const QColor& textColour);
+    void DrawPoints(const Level& level, uint32_t flags, bool labels);
     void DrawLabel(int index, const MapElement& e, int32_t shiftUp, const QColor& colour);
 
     QPainter& p_;

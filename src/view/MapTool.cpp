@@ -8,7 +8,7 @@
 namespace vask {
 
 void MapTool::Cancel() {
-    if (view && view->Document()) view->Document()->UpdateAllViews();
+    if (view) view->update();
 }
 
 void MapTool::Draw(QPainter&, uint32_t) {}

@@ -64,7 +64,7 @@ public:
 
     virtual void Activate() {}
     virtual void Finish() {}
-    // Ends any gesture; by default repaints every view of the document.
+    // Ends any gesture; by default repaints the view.
     virtual void Cancel();
     // The tool's overlay, drawn after the level.
     virtual void Draw(QPainter& painter, uint32_t displayFlags);

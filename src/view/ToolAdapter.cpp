@@ -39,7 +39,6 @@ public:
     bool Commit() override {
         before_.reset();
         const bool changed = !edit_.change().Empty();
-        if (changed && document_) document_->SetModified(true);
         host_.RepaintChange(edit_.change());
         return changed;
     }
@@ -104,19 +103,20 @@ ViewToolHost::ViewToolHost(CVaskView& view) : view_(view), messages_(std::make_u
 ViewToolHost::~ViewToolHost() = default;
 
 Level* ViewToolHost::CurrentLevel() {
-    return view_.CurrentLevel();
+    // The tools only read it; their changes go through BeginEdit.
+    return const_cast<Level*>(view_.CurrentLevel());
 }
 
 ToolView ViewToolHost::View() const {
     ToolView v;
     const Level* level = view_.CurrentLevel();
     v.snapOn = view_.SnapOn();
-    v.gridSpacing = level ? level->gridSpacing : 1024;
+    v.gridSpacing = level ? view_.GridSpacing() : 1024;
     v.snapLeftEdge = view_.SnapLeftEdge();
     v.snapTopEdge = view_.SnapTopEdge();
     v.marker = view_.Marker();
     v.displayFlags = view_.DisplayFlags();
-    v.scale = level ? level->viewScale : kDefaultScale;
+    v.scale = level ? view_.Scale() : kDefaultScale;
     const EditorSettings& s = CurrentSettings();
     v.bmscale = s.bmscale;
     v.dragsens = s.dragsens;
@@ -130,12 +130,12 @@ std::unique_ptr<ToolEdit> ViewToolHost::BeginEdit(const std::string& name, bool 
     if (doc && doc->EditDocument())
         return std::make_unique<ViewTransaction>(*doc->EditDocument(), name,
                                                  TransactionOptions{mergeKey, recorded}, *this);
-    return std::make_unique<LooseEdit>(*view_.CurrentLevel(), *this, doc);
+    return std::make_unique<LooseEdit>(*CurrentLevel(), *this, doc);
 }
 
 void ViewToolHost::RepaintAll() {
+    // Other views repaint from the document's notices.
     view_.update();
-    if (view_.Document()) view_.Document()->UpdateAllViews();
 }
 
 void ViewToolHost::RepaintChange(const Change& change) {

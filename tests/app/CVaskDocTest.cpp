@@ -103,12 +103,18 @@ private slots:
         QCOMPARE(doc.CurrentLevel(), doc.GetScenario().levels[1].get());
         QCOMPARE(host.panes[1], QString("Untitled Level"));
 
-        doc.SetModified(false);
-        doc.SetCurrentLevelIndex(0);  // the view's previous level: not a change to the file
-        QCOMPARE(doc.CurrentLevelIndex(), 0);
+        doc.MarkSaved();
         QVERIFY(!doc.IsModified());
-        doc.ChooseLevel(1);
+        // Choosing a level is a step of the document's history like the others.
+        doc.SetCurrentLevelIndex(0);
+        QCOMPARE(doc.CurrentLevelIndex(), 0);
+        QCOMPARE(doc.UndoName(), QString("Choose Level"));
+        doc.Undo();
+        QCOMPARE(doc.CurrentLevelIndex(), 1);
+        QVERIFY(!doc.IsModified());
+        doc.ChooseLevel(0);
         QVERIFY(doc.IsModified());
+        doc.ChooseLevel(1);
         int before = changed.count();
         for (int bad : {-1, 2, 100}) {
             doc.ChooseLevel(bad);

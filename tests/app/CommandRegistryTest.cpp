@@ -90,17 +90,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         CVaskView& view = View();
         view.setFocus();
-        Level& level = *Frame().ActiveDocument()->CurrentLevel();
-        const double scale = level.viewScale;
+        const Level& level = *Frame().ActiveDocument()->CurrentLevel();
+        const double scale = view.Scale();
         const uint32_t flags = view.DisplayFlags();
         QTest::keyClick(&view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         CVaskDoc& doc = *Frame().ActiveDocument();
         if (effect == "grid off") QVERIFY(!view.DrawGridOn());
-        if (effect == "grid 2048") QCOMPARE(level.gridSpacing, 2048u);
-        if (effect == "grid 512") QCOMPARE(level.gridSpacing, 512u);
+        if (effect == "grid 2048") QCOMPARE(view.GridSpacing(), 2048u);
+        if (effect == "grid 512") QCOMPARE(view.GridSpacing(), 512u);
         if (effect == "labels on") QVERIFY((view.DisplayFlags() & Display::IndexLabels) != 0);
-        if (effect == "zoomed in") QVERIFY(level.viewScale > scale);
-        if (effect == "zoomed out") QVERIFY(level.viewScale < scale);
+        if (effect == "zoomed in") QVERIFY(view.Scale() > scale);
+        if (effect == "zoomed out") QVERIFY(view.Scale() < scale);
+        QCOMPARE(level.viewScale, kDefaultScale);  // stored only when the level is left or saved
         if (effect == "level 1") QCOMPARE(doc.CurrentLevelIndex(), 1);
         if (effect == "layer 5") QCOMPARE(CurrentLayer(), 5);
         if (effect == "layer 0") QCOMPARE(CurrentLayer(), 0);

@@ -11,6 +11,7 @@
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/DebugResultsWindow.h"
+#include "editing/Edit.h"
 #include "scenario/Scenario.h"
 
 using namespace vask;
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(Frame().isWindowModified());
         Frame().RunCommand(cmd::AddNewLevel);
         QCOMPARE(Doc().CurrentLevelIndex(), 1);
-        Doc().GetScenario().entries.back().index = 7;
+        Doc().Core().ScenarioForPipeline().entries.back().index = 7;
         Frame().RunCommand(cmd::AddNewLevel);
         QCOMPARE(Indexes(Doc()), (QList<int>{0, 7, 8}));
         QCOMPARE(Doc().CurrentLevelIndex(), 2);
@@ -152,19 +153,24 @@ private slots:
         QCOMPARE(doc.CurrentLevelIndex(), 2);
         QCOMPARE(doc.CurrentLevel(), doc.GetScenario().levels[2].get());
         QCOMPARE(Frame().PaneText(1), QString("C"));
-        QVERIFY(!doc.IsModified());
+        // A step like the others: undo goes back to the level before.
+        QCOMPARE(doc.UndoName(), QString("Choose Level"));
 
         // The current level again, Cancel, or a line past the end change nothing.
         fx_->prompts.levelChoices = {2, -1, 3};
         for (int i = 0; i < 3; ++i) Frame().RunCommand(cmd::ChooseLevel);
         QCOMPARE(fx_->prompts.choiceCurrent, 2);
         QCOMPARE(doc.CurrentLevelIndex(), 2);
+        QCOMPARE(doc.Core().GetHistory().Count(), 1);
+        Frame().RunCommand(cmd::EditUndo);
+        QCOMPARE(doc.CurrentLevelIndex(), 0);
+        QCOMPARE(Frame().PaneText(1), QString("A"));
         QVERIFY(!doc.IsModified());
     }
 
     void imageEntriesAreMarkedInTheLists() {
         CVaskDoc& doc = Open({"A", "Picture"});
-        doc.GetScenario().entries[1].nameExtension = DirectoryEntry::kImageMarker;
+        doc.Core().ScenarioForPipeline().entries[1].nameExtension = DirectoryEntry::kImageMarker;
         QCOMPARE(doc.LevelLines(), (QStringList{"ID# 0    A", "ID# 1    Picture (Image)"}));
     }
 
@@ -192,12 +198,14 @@ private slots:
         QCOMPARE(Indexes(doc), (QList<int>{0, 1, 0, 1}));
     }
 
-    void appendCancelledAddsNothingButMarksModified() {
+    void appendCancelledAddsNothing() {
         CVaskDoc& doc = Open({"A", "B"});
         fx_->prompts.selections = {{{true, true}, false}};
         doc.AppendLevelsFrom(fx_->MakeScenario("two.sce2", {"C", "D"}));
         QCOMPARE(Names(doc), (QStringList{"A", "B"}));
-        QVERIFY(doc.IsModified());
+        // Nothing was added, so there is no step to undo.
+        QVERIFY(!doc.CanUndo());
+        QVERIFY(!doc.IsModified());
     }
 
     void appendFromAFileThatCannotBeOpened() {
@@ -349,9 +357,12 @@ private slots:
 
     void checkCommandsReportToTheDebugWindow() {
         Frame().RunCommand(cmd::AddNewLevel);
-        Doc().SetModified(false);
         // A side that belongs to nothing: found in detect mode, removed by the fix.
-        Doc().CurrentLevel()->sides.push_back(std::make_unique<MapSide>());
+        Doc().Apply("Stray side", [](Edit& edit) {
+            edit.level().sides.push_back(std::make_unique<MapSide>());
+            edit.Touch(ChangeKind::Sides);
+        });
+        Doc().MarkSaved();
         DebugResultsWindow& debug = Frame().DebugResults();
         QVERIFY(!debug.isVisible());
 
@@ -372,6 +383,11 @@ private slots:
         QVERIFY(Doc().CurrentLevel()->sides.empty());
         QVERIFY(Doc().IsModified());
         QCOMPARE(debug.Line(debug.LineCount() - 1), QString("Finished Debugging"));
+        // The repair is one undo step.
+        QCOMPARE(Frame().Action(cmd::EditUndo)->text(), QString("&Undo Auto-fix"));
+        Frame().RunCommand(cmd::EditUndo);
+        QCOMPARE(Doc().CurrentLevel()->sides.size(), size_t(1));
+        QVERIFY(!Doc().IsModified());
 
         // Without a level both only show the message.
         fx_->prompts.messages.clear();

@@ -21,6 +21,7 @@
 #include "app/DebugResultsWindow.h"
 #include "app/HeightHelperWindow.h"
 #include "dialogs/EditorSettingsDialog.h"
+#include "editing/Edit.h"
 #include "model/Level.h"
 #include "scenario/Scenario.h"
 #include "view/CVaskView.h"
@@ -206,9 +207,12 @@ private slots:
         frame.RunCommand(cmd::AddNewLevel);
         frame.RunCommand(cmd::AddNewLevel);
         CVaskDoc& doc = *frame.ActiveDocument();
-        Level& other = *doc.GetScenario().levels[0];
-        Level& current = *doc.CurrentLevel();
-        current.lightsources.resize(3);
+        const Level& other = *doc.GetScenario().levels[0];
+        const Level& current = *doc.CurrentLevel();
+        doc.Apply("Lights", [](Edit& edit) {
+            edit.level().lightsources.resize(3);
+            edit.Touch(ChangeKind::Lights);
+        });
         CVaskView& view = frame.ActiveChild()->View();
         QVERIFY(view.SnapLeftEdge());
         bool seen = false;
@@ -225,6 +229,9 @@ private slots:
         });
         frame.Action(cmd::OpenEditorSettings)->trigger();
         QVERIFY(seen);
+        // The view uses the new grid at once; the level stores it when saved.
+        QCOMPARE(view.GridSpacing(), 256u);
+        view.StoreViewState();
         QCOMPARE(current.gridSpacing, 256u);
         QCOMPARE(other.gridSpacing, 1024u);
         QVERIFY(!view.SnapLeftEdge());

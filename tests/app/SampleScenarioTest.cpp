@@ -26,7 +26,7 @@ private slots:
         QCOMPARE(fx.Frame().windowTitle(), QString("vask - sample.sce2[*]"));
         QCOMPARE(fx.Frame().PaneText(1), QString("vask Sample"));
 
-        Level& level = *fx.Frame().ActiveDocument()->CurrentLevel();
+        const Level& level = *fx.Frame().ActiveDocument()->CurrentLevel();
         QCOMPARE(level.polygons.size(), size_t(5));
         std::set<int> floors;
         int withMedium = 0, platforms = 0;
@@ -56,7 +56,11 @@ private slots:
         QCOMPARE(players, 1);
 
         CollectingSink report;
-        CheckCounts counts = CheckLevelCounts(level, CurrentSettings(), report, false, false);
+        // The check reads a level of its own.
+        Scenario copy;
+        std::string error;
+        QVERIFY(copy.Load(QFile::encodeName(sample_).toStdString(), CurrentSettings(), {}, error));
+        CheckCounts counts = CheckLevelCounts(*copy.levels[0], CurrentSettings(), report, false, false);
         QStringList lines;
         for (const auto& l : report.lines) lines << QString::fromStdString(l.text);
         QVERIFY2(counts.found == 0, qPrintable(lines.join("\n")));

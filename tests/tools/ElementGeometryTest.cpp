@@ -157,14 +157,15 @@ TEST_F(ElementGeometryTest, AnnotationBox) {
     EXPECT_EQ(Bounds(*a, kCtx), (MapRect{100, 780, 100 + 18 * 505, 1220}));
     a->SetText("abc");
     EXPECT_EQ(Bounds(*a, kCtx).right, 100 + 3 * 505);
-    a->textWidth = 200;
-    a->textHeight = 40;
-    EXPECT_EQ(Bounds(*a, kCtx).right, 900);
-    EXPECT_TRUE(HitTest(*a, 100, 780, kCtx));
-    EXPECT_FALSE(HitTest(*a, 900, 800, kCtx)) << "right edge excluded";
-    EXPECT_FALSE(HitTest(*a, 500, 1220, kCtx)) << "bottom edge excluded";
-    EXPECT_EQ(Distance(*a, 500, 1000, kCtx), 100.0);
-    EXPECT_EQ(Distance(*a, 5000, 1000, kCtx), kFarAway);
+    // Measured: the drawn width in logical units.
+    const HitContext measured =
+        HitContext::Make(kCtx.marker, 32, [](const Annotation&) { return int32_t(200); });
+    EXPECT_EQ(Bounds(*a, measured).right, 900);
+    EXPECT_TRUE(HitTest(*a, 100, 780, measured));
+    EXPECT_FALSE(HitTest(*a, 900, 800, measured)) << "right edge excluded";
+    EXPECT_FALSE(HitTest(*a, 500, 1220, measured)) << "bottom edge excluded";
+    EXPECT_EQ(Distance(*a, 500, 1000, measured), 100.0);
+    EXPECT_EQ(Distance(*a, 5000, 1000, measured), kFarAway);
 }
 
 TEST_F(ElementGeometryTest, BoundsOfLinesAndPolygons) {

@@ -85,6 +85,13 @@ class CVaskViewTest : public QObject {
     int properties = 0;
 
     Level& level() { return *doc.levels[size_t(doc.current)]; }
+    // The view takes the level's stored view state up again, as after a
+    // switch of levels.
+    void Readopt() {
+        Change change;
+        change.kinds = ChangeKind::LevelList;
+        view->OnDocumentChange(change);
+    }
     RecordingTool* Record(int mode) {
         auto tool = std::make_unique<RecordingTool>(view.get());
         RecordingTool* raw = tool.get();
@@ -147,21 +154,31 @@ private slots:
 
     void wheelAndKeypadZoom() {
         Wheel(*view, 120);
-        QCOMPARE(level().viewScale, 384.0);
-        QCOMPARE(level().viewOriginX, 532);
-        QCOMPARE(level().viewOriginY, 400);
+        QCOMPARE(view->Scale(), 384.0);
+        QCOMPARE(view->OriginX(), 532);
+        QCOMPARE(view->OriginY(), 400);
         Wheel(*view, -1);  // the size of the delta does not matter
-        QCOMPARE(level().viewScale, 256.0);
+        QCOMPARE(view->Scale(), 256.0);
         Wheel(*view, 0);
-        QCOMPARE(level().viewScale, 256.0);
+        QCOMPARE(view->Scale(), 256.0);
         view->ZoomIn();
-        QCOMPARE(level().viewScale, 384.0);
+        QCOMPARE(view->Scale(), 384.0);
         view->ZoomOut();
-        QCOMPARE(level().viewScale, 256.0);
+        QCOMPARE(view->Scale(), 256.0);
         for (int i = 0; i < 20; ++i) Wheel(*view, 120);
-        QVERIFY(level().viewScale < kMaxScale);
-        QVERIFY(level().viewScale * 1.5 >= kMaxScale);
+        QVERIFY(view->Scale() < kMaxScale);
+        QVERIFY(view->Scale() * 1.5 >= kMaxScale);
         QVERIFY(messages.isEmpty());
+        // The level keeps its stored view until the view writes it back, which
+        // is no undo step.
+        QCOMPARE(level().viewScale, 256.0);
+        view->StoreViewState();
+        QCOMPARE(level().viewScale, view->Scale());
+        QCOMPARE(level().viewOriginX, view->OriginX());
+        QVERIFY(!doc.modified);
+        QCOMPARE(doc.edits, std::vector<std::string>{"View"});
+        view->StoreViewState();  // nothing new: no edit
+        QCOMPARE(doc.notices, 1);
     }
 
     void keypadPanning_data() {
@@ -183,17 +200,20 @@ private slots:
         QFETCH(int, dx);
         QFETCH(int, dy);
         level().viewOriginX = 100;
+        Readopt();
         level().viewOriginY = -100;
+        Readopt();
         QTest::keyClick(view.get(), Qt::Key(key),
                         Qt::KeypadModifier | (ctrl ? Qt::ControlModifier : Qt::NoModifier));
-        QCOMPARE(level().viewOriginX, 100 + dx);
-        QCOMPARE(level().viewOriginY, -100 + dy);
+        QCOMPARE(view->OriginX(), 100 + dx);
+        QCOMPARE(view->OriginY(), -100 + dy);
     }
 
     void panningStopsAtTheOriginLimit() {
         level().viewOriginX = 32500;
+        Readopt();
         QTest::keyClick(view.get(), Qt::Key_6, Qt::KeypadModifier);
-        QCOMPARE(level().viewOriginX, 32767);
+        QCOMPARE(view->OriginX(), 32767);
     }
 
     // New Map Annotation asks for the text in a field of the game's
@@ -226,28 +246,30 @@ private slots:
         l.polygons = std::move(t.level.polygons);
         l.points[0]->Select();
         view->CenterView();
-        QCOMPARE(l.viewOriginX, -1600);  // only points selected: map (0, 0) in the middle
-        QCOMPARE(l.viewOriginY, -1200);
+        QCOMPARE(view->OriginX(), -1600);  // only points selected: map (0, 0) in the middle
+        QCOMPARE(view->OriginY(), -1200);
         l.polygons[0]->Select();
         view->CenterView();
-        QCOMPARE(l.viewOriginX, -1600 + 1200 / 4);  // the polygon's centroid (1200, 2200)
-        QCOMPARE(l.viewOriginY, -1200 + 2200 / 4);
+        QCOMPARE(view->OriginX(), -1600 + 1200 / 4);  // the polygon's centroid (1200, 2200)
+        QCOMPARE(view->OriginY(), -1200 + 2200 / 4);
     }
 
     void gridSpacingLimits() {
         level().gridSpacing = 1024;
+        Readopt();
         view->DoubleGrid();
-        QCOMPARE(level().gridSpacing, 2048u);
+        QCOMPARE(view->GridSpacing(), 2048u);
         for (int i = 0; i < 10; ++i) view->DoubleGrid();
-        QCOMPARE(level().gridSpacing, 16384u);
+        QCOMPARE(view->GridSpacing(), 16384u);
         for (int i = 0; i < 20; ++i) view->HalveGrid();
-        QCOMPARE(level().gridSpacing, 8u);
+        QCOMPARE(view->GridSpacing(), 8u);
         view->ToggleGrid();
         QVERIFY(!view->DrawGridOn());
     }
 
     void snapFollowsTheLevelsGrid() {
         level().gridSpacing = 100;
+        Readopt();
         int32_t x = -80, y = 80;
         view->Snap(x, y);
         QCOMPARE(x, -100);
@@ -260,7 +282,9 @@ private slots:
 
     void mouseMovesShowTheCursorPosition() {
         level().viewOriginX = -100;
+        Readopt();
         level().viewOriginY = 20;
+        Readopt();
         Move(*view, QPoint(10, 5));
         QCOMPARE(doc.numbers.size(), size_t(2));
         QCOMPARE(doc.numbers[0], std::make_pair(3, (-100 + 40) * 4));
@@ -293,20 +317,22 @@ private slots:
     void panningToolDragsTheMap() {
         view->SelectTool(ToolMode::Pan);
         level().viewOriginX = 0;
+        Readopt();
         level().viewOriginY = 0;
+        Readopt();
         Press(*view, QPoint(100, 100));
         Move(*view, QPoint(110, 95), Qt::LeftButton);
         // The map follows the cursor: 10 pixels right is 40 logical units.
-        QCOMPARE(level().viewOriginX, -40);
-        QCOMPARE(level().viewOriginY, 20);
+        QCOMPARE(view->OriginX(), -40);
+        QCOMPARE(view->OriginY(), 20);
         Release(*view, QPoint(110, 95));
         QCOMPARE(view->CurrentTool()->busy, 0);
         Move(*view, QPoint(150, 150));
-        QCOMPARE(level().viewOriginX, -40);
+        QCOMPARE(view->OriginX(), -40);
         // Leaving the window during a drag does not scroll with the panning tool.
         Press(*view, QPoint(700, 300));
         Move(*view, QPoint(900, 300), Qt::LeftButton);
-        QCOMPARE(level().viewOriginX, -40);
+        QCOMPARE(view->OriginX(), -40);
         Release(*view, QPoint(900, 300));
     }
 
@@ -316,13 +342,14 @@ private slots:
         tool->calls.clear();
         Move(*view, QPoint(850, -5), Qt::LeftButton);
         // W / 16 = 50 pixels right, H / 16 = 37 up, 4 logical units each.
-        QCOMPARE(level().viewOriginX, 200);
-        QCOMPARE(level().viewOriginY, -148);
+        QCOMPARE(view->OriginX(), 200);
+        QCOMPARE(view->OriginY(), -148);
         QVERIFY(!tool->calls.contains("Move"));
         QCOMPARE(doc.numbers.size(), size_t(2));
         level().viewOriginX = 32690;
+        Readopt();
         Move(*view, QPoint(850, 10), Qt::LeftButton);
-        QCOMPARE(level().viewOriginX, 32700);
+        QCOMPARE(view->OriginX(), 32700);
         Release(*view, QPoint(850, 10));
     }
 
@@ -395,7 +422,7 @@ private slots:
         Release(*view, QPoint(700, 500), Qt::RightButton);
         QCOMPARE(menus, 1);
         QVERIFY(!room->IsSelected());
-        QCOMPARE(doc.allViewUpdates, 1);
+        QCOMPARE(doc.notices, 1);
         // Two right clicks within 150 ms of the menu closing open it once.
         Press(*view, QPoint(700, 500), Qt::RightButton);
         now += 100;
@@ -412,15 +439,16 @@ private slots:
         // A right click on a line, outside the selected polygon, takes the line.
         view->ToggleDisplay(Display::Lines);
         l.viewOriginX = l.viewOriginY = -100;
+        Readopt();
         Press(*view, QPoint(89, 24), Qt::RightButton);  // map (1024, -16)
         QVERIFY(!room->IsSelected());
         QVERIFY(l.lines[0]->IsSelected());
         // With two selected nothing changes.
         room->Select();
-        const int updates = doc.allViewUpdates;
+        const int updates = doc.notices;
         Press(*view, QPoint(700, 500), Qt::RightButton);
         QVERIFY(room->IsSelected() && l.lines[0]->IsSelected());
-        QCOMPARE(doc.allViewUpdates, updates);
+        QCOMPARE(doc.notices, updates);
     }
 
     void aBusyToolGetsTheRightButton() {
@@ -522,6 +550,7 @@ private slots:
         QCOMPARE(doc.current, 0);
         // Each level keeps its own view.
         level().viewScale = 384.0;
+        Readopt();
         doc.current = 1;
         QCOMPARE(view->Mapping().extentX, 3200);
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "editing/Edit.h"
 #include "model/Level.h"
 #include "scenario/DirectoryEntry.h"
 #include "view/MapDocument.h"
@@ -19,8 +20,9 @@ public:
     std::vector<std::unique_ptr<Level>> levels;
     std::vector<DirectoryEntry> entries;
     int current = -1;
-    bool modified = false;
-    int allViewUpdates = 0;
+    bool modified = false;  // an edit recorded a change as an undo step
+    int notices = 0;        // edits run, each a change notice
+    std::vector<std::string> edits;
     int levelNameShown = 0;
     std::vector<std::pair<int, int>> numbers;  // (pane, value)
     QWidget* view = nullptr;
@@ -32,7 +34,9 @@ public:
         return *levels.back();
     }
 
-    Level* CurrentLevel() override { return current >= 0 ? levels[size_t(current)].get() : nullptr; }
+    const Level* CurrentLevel() const override {
+        return current >= 0 ? levels[size_t(current)].get() : nullptr;
+    }
     int CurrentLevelIndex() const override { return current; }
     int LevelCount() const override { return int(levels.size()); }
     const DirectoryEntry* CurrentEntry() const override {
@@ -41,10 +45,19 @@ public:
     void SetCurrentLevelIndex(int index) override {
         if (index >= 0 && index < LevelCount()) current = index;
     }
-    void SetModified(bool m) override { modified = m; }
-    void UpdateAllViews() override {
-        ++allViewUpdates;
+    bool Apply(const std::string& name, const std::function<void(Edit&)>& op, const EditOptions& options,
+               const Level* level) override {
+        Level* target = nullptr;
+        for (auto& l : levels)
+            if (l.get() == (level ? level : CurrentLevel())) target = l.get();
+        if (!target) return false;
+        Edit edit(*target);
+        op(edit);
+        edits.push_back(name);
+        ++notices;
+        if (options.recorded && !edit.change().Empty()) modified = true;
         if (view) view->update();
+        return true;
     }
     void ShowLevelName() override { ++levelNameShown; }
     void ShowStatusNumber(int pane, int value) override { numbers.emplace_back(pane, value); }

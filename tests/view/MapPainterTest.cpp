@@ -24,7 +24,8 @@ QPoint Px(int32_t mapX, int32_t mapY) {
 }
 
 QImage Render(Level* level, uint32_t flags = Display::Initial, bool grid = false) {
-    return RenderMapImage(level, nullptr, TestMapping(), ViewPaintState{flags, grid});
+    return RenderMapImage(level, nullptr, TestMapping(),
+                          ViewPaintState{flags, grid, level ? level->gridSpacing : 1024});
 }
 
 int CountColour(const QImage& img, const QRect& area, QRgb colour) {
@@ -115,8 +116,9 @@ private slots:
         QVERIFY(CountColour(img, insideB, Rgb(HeightColour(1024, 64, 1024))) > 200);
         QCOMPARE(HeightColour(1024, 64, 1024), QColor(255, 0, 0));
         QCOMPARE(HeightColour(544, 64, 1024), QColor(128, 255, 127));
-        QCOMPARE(t.level.shadingHeightLow, int16_t(64));
-        QCOMPARE(t.level.shadingHeightHigh, int16_t(1024));
+        // The range comes from the floors drawn; painting keeps nothing in the level.
+        QCOMPARE(t.level.shadingHeightLow, int16_t(-8192));
+        QCOMPARE(t.level.shadingHeightHigh, int16_t(8192));
     }
 
     void floorTexturesUseTheSmallPatterns() {
@@ -284,15 +286,17 @@ private slots:
     void annotationsAreMeasuredAndSelectedOnesHighlighted() {
         test::TestLevel t;
         Annotation* empty = t.Note(0, 1200, "");
-        Render(&t.level);
-        QCOMPARE(empty->textWidth, MeasureMapText("<Empty Annotation>").width());
-        QVERIFY(empty->textHeight > 0);
+        QCOMPARE(MeasuredAnnotationWidth(*empty), MeasureMapText("<Empty Annotation>").width());
         Annotation* a = t.Note(0, 400, "ab");
         QImage img = Render(&t.level);
-        QCOMPARE(a->textWidth, MeasureMapText("ab").width());
+        // Painting writes nothing into the level.
+        QCOMPARE(a->textWidth, 0);
+        QCOMPARE(empty->textWidth, 0);
+        const int width = MeasuredAnnotationWidth(*a);
+        const int height = MeasureMapText("ab").height();
         // About 55 logical units a character.
-        QVERIFY(a->textWidth > 77 && a->textWidth < 165);
-        const QRect box(Px(0, 400 - 220), Px(4 * a->textWidth, 400 - 220 + 4 * a->textHeight) - QPoint(1, 1));
+        QVERIFY(width > 77 && width < 165);
+        const QRect box(Px(0, 400 - 220), Px(4 * width, 400 - 220 + 4 * height) - QPoint(1, 1));
         QVERIFY(CountColour(img, box, qRgb(0, 0, 0)) > 20);
         QCOMPARE(CountColour(img, box, Rgb(MapColours::AnnotationSelected)), 0);
         a->Select();
@@ -411,7 +415,8 @@ private slots:
             const uint32_t flags = uint32_t(rng()) | Display::Points;
             const ViewMapping m =
                 ViewMapping::Make(200, 150, 16.0 + pick(16000), pick(60000) - 30000, pick(60000) - 30000);
-            const QImage img = RenderMapImage(&l, nullptr, m, ViewPaintState{flags, pick(2) == 0});
+            const QImage img =
+                RenderMapImage(&l, nullptr, m, ViewPaintState{flags, pick(2) == 0, l.gridSpacing});
             QCOMPARE(img.size(), QSize(200, 150));
             QVERIFY(!l.Guard().IsHeld());
             const HitContext ctx = HitContext::Make(MarkerSize{12, 12}, 1 + pick(128));

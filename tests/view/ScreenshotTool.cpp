@@ -17,6 +17,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVaskApp.h"
 #include "app/CVaskDoc.h"
+#include "editing/Edit.h"
 #include "model/DefaultRecords.h"
 #include "textures/DemoShapes.h"
 #include "view/CVaskView.h"
@@ -135,19 +136,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     CVaskView& view = child->View();
-    Level& level = *view.CurrentLevel();
-    const MapRect bounds = LevelBounds(level);
+    const MapRect bounds = LevelBounds(*view.CurrentLevel());
     // As many copies as fit in the map's 16-bit coordinates.
     const int32_t step = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) + 1024;
     const int n = std::clamp(
         2 * int((30000 - std::max(std::abs(bounds.left), std::abs(bounds.right))) / step) + 1, 1, 15);
-    RepeatRooms(level, n, step);
+    child->Document().Apply("Repeat rooms", [&](Edit& edit) {
+        RepeatRooms(edit.level(), n, step);
+        edit.TouchEverywhere(ChangeKinds::AllOfLevel(), true);
+    });
+    const Level& level = *view.CurrentLevel();
     std::fprintf(stderr, "%zu polygons, %zu lines, %zu objects\n", level.polygons.size(), level.lines.size(),
                  level.objects.size());
     view.ToggleDisplay(Display::ShadeFloorTextures);
-    FitMapRect(LevelBounds(level), view.width(), view.height(), 0.02, level.viewScale, level.viewOriginX,
-               level.viewOriginY);
-    view.update();
+    view.ZoomToFit();
     QApplication::processEvents();
     // A cursor over the map, so the status bar shows its position.
     const QPoint at(view.width() / 2, view.height() / 2);

@@ -5,6 +5,7 @@
 
 #include "common/LevelChecks.h"
 #include "document/Document.h"
+#include "document/Transaction.h"
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
 #include "model/EditorSettings.h"
@@ -25,14 +26,18 @@ public:
     QWidget* view = nullptr;
     QStringList status;
 
-    Level* CurrentLevel() override { return const_cast<Level*>(document.CurrentLevel()); }
+    const Level* CurrentLevel() const override { return document.CurrentLevel(); }
     int CurrentLevelIndex() const override { return document.CurrentLevelIndex(); }
     int LevelCount() const override { return document.LevelCount(); }
     const DirectoryEntry* CurrentEntry() const override { return document.CurrentEntry(); }
     void SetCurrentLevelIndex(int index) override { document.ChooseLevel(index); }
-    void SetModified(bool) override {}
-    void UpdateAllViews() override {
+    bool Apply(const std::string& name, const std::function<void(Edit&)>& op, const EditOptions& options,
+               const Level*) override {
+        Transaction t(document, name, TransactionOptions{options.mergeKey, options.recorded});
+        op(t.edit());
+        t.Commit();
         if (view) view->update();
+        return true;
     }
     void ShowLevelName() override {}
     void ShowStatusNumber(int, int) override {}
@@ -69,7 +74,7 @@ class ToolGestureTest : public QObject {
     std::vector<uint8_t> before;
     int stepsBefore = 0;
 
-    Level& level() { return *doc->CurrentLevel(); }
+    const Level& level() { return *doc->CurrentLevel(); }
     History& history() { return doc->document.GetHistory(); }
 
     void Press(int32_t x, int32_t y, Qt::KeyboardModifiers m = Qt::NoModifier,
@@ -146,7 +151,9 @@ private slots:
         CurrentShapeSettings() = ShapeSettings{};
         CurrentStairSettings() = StairSettings{};
         doc = std::make_unique<HistoryDocument>();
-        for (int i = 0; i < 4; ++i) level().lightsources.push_back(Defaults().lightsource);
+        // Set up before any history: the scenario as opened.
+        Level& fresh = *doc->document.ScenarioForPipeline().levels[0];
+        for (int i = 0; i < 4; ++i) fresh.lightsources.push_back(Defaults().lightsource);
         view = std::make_unique<CVaskView>(doc.get());
         doc->view = view.get();
         view->resize(800, 600);
