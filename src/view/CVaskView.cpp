@@ -11,7 +11,6 @@
 
 #include "dialogs/GameTextField.h"
 #include "editing/Edit.h"
-#include "editing/ElementRemoval.h"
 #include "editing/Selection.h"
 #include "editing/SelectionQueries.h"
 #include "model/DefaultRecords.h"
@@ -438,11 +437,8 @@ void CVaskView::SetSelectionLayer(int n) {
 
 void CVaskView::DeleteSelection() {
     if (!RequireLevel()) return;
-    if (tool_) {
-        if (mode_ == ToolMode::Polygon) tool_->Finish();
-        tool_->Cancel();
-    }
-    document_->Apply("Delete", [](Edit& edit) { DeleteSelections(edit); });
+    BringToRest();
+    DeleteSelectionNow(Host());
 }
 
 // --- tools ----------------------------------------------------------------
@@ -681,10 +677,6 @@ bool CVaskView::ViewKey(QKeyEvent* event) {
     const bool ctrl = mods & Qt::ControlModifier;
     if (key == Qt::Key_Escape) {
         if (tool_ && tool_->busy) tool_->Cancel();
-        return true;
-    }
-    if (key == Qt::Key_Delete && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
-        DeleteSelection();
         return true;
     }
     if (key == Qt::Key_Space) {
