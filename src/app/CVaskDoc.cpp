@@ -10,6 +10,7 @@
 #include "dialogs/ProgressDialog.h"
 #include "dialogs/UserPrompts.h"
 #include "document/Document.h"
+#include "document/PictureImport.h"
 #include "document/ScenarioFiles.h"
 #include "document/Transaction.h"
 #include "model/EditorSettings.h"
@@ -335,20 +336,9 @@ bool CVaskDoc::ImportBitmapFrom(const QString& path) {
             UserPrompts().Message(parent, QString::fromStdString(text));
         }
     } boxes(parent);
-    Scenario picture;
-    bool playable = false;
-    const int16_t index = scenario_->entries.empty() ? 0 : int16_t(scenario_->entries.back().index + 1);
-    if (!ReadPictureLevel(LocalPath(path), index, &boxes, picture, playable)) return false;
-    scenario_->levels.push_back(std::move(picture.levels.front()));
-    scenario_->entries.push_back(picture.entries.front());
-    scenario_->header.entryCount = int16_t(scenario_->levels.size());
-    SetCurrent(LevelCount() - 1);
-    UpdateLevelName();
-    emit CurrentLevelChanged();
-    SetModified(true);
-    UpdateAllViews();
-    if (playable) boxes.Message(bitmap::kPlayableWarning);
-    return true;
+    // One undo step; the picture entry becomes current.
+    emit StoreViewStates();
+    return ImportBitmap(*core_, LocalPath(path), &boxes);
 }
 
 CDialog3D* CVaskDoc::Walkthrough() const {
@@ -369,8 +359,8 @@ void CVaskDoc::OnWalkthrough() {
     if (walkthrough_) walkthrough_->close();
     auto* w = new CDialog3D(*level, parent);
     walkthrough_ = w;
-    connect(this, &CVaskDoc::ViewsNeedUpdate, w, [w] { w->FollowEdit(); });
-    connect(this, &CVaskDoc::LevelChanged, w, [w](const Change& change) { w->FollowEdit(&change); });
+    // Every notice, live previews of a drag included.
+    connect(this, &CVaskDoc::Changed, w, [w](const Change& change) { w->FollowEdit(&change); });
     connect(this, &CVaskDoc::CurrentLevelChanged, w, [this, w] { w->FollowLevel(CurrentLevel()); });
     connect(this, &QObject::destroyed, w, [w] { w->FollowLevel(nullptr); });
     w->show();
