@@ -90,7 +90,7 @@ std::vector<Row> Rows() {
         {ShadeSpecial, "Shade special polygons", "Shade special polygons", {}, true, true, true},
         {ShadeHeights, "Shade polygons according to floor heights", "Shade Heights", {}, true, false, true},
         {AllLayersVisible, "All/No layers visible", "All/No layers visible", {}, false, false, true},
-        {EditUndo, "Undo the last action", "Undo Move", K(Qt::Key_Z, ctrl), false, false, false},
+        // Undo follows the history: UndoInTheWindowTest.
         {MergePoints,
          "Merge selected points into a single point",
          "Merge Selected Points",
@@ -195,19 +195,18 @@ class MapCommandTableTest : public QObject {
     CMainFrame& Frame() { return fx_->Frame(); }
     CVaskView& View() { return Frame().ActiveChild()->View(); }
     QAction& Action(int id) { return *Frame().Action(id); }
-    Level& CurrentLevel() { return *Frame().ActiveDocument()->CurrentLevel(); }
+    const Level& CurrentLevel() { return *Frame().ActiveDocument()->CurrentLevel(); }
 
     // A level with two rooms, the first selected.
     void TwoRooms() {
         Frame().RunCommand(cmd::AddNewLevel);
-        Level& level = CurrentLevel();
-        Edit edit(level);
-        LevelBuilder b(edit);
-        MapPolygon* room = b.Room(0, 0, 2048, 2048);
-        b.Room(2048, 0, 4096, 2048);
-        DeselectAll(edit);
-        SelectWithVertices(edit, *room);
-        View().update();
+        Frame().ActiveDocument()->Apply("Rooms", [](Edit& edit) {
+            LevelBuilder b(edit);
+            MapPolygon* room = b.Room(0, 0, 2048, 2048);
+            b.Room(2048, 0, 4096, 2048);
+            DeselectAll(edit);
+            SelectWithVertices(edit, *room);
+        });
     }
 
 private slots:
@@ -286,26 +285,25 @@ private slots:
         Frame().RunCommand(cmd::RaiseFloor);
         QCOMPARE(CurrentLevel().polygons[0]->floorHeight, int16_t(128));
         QCOMPARE(Frame().PaneText(0), QString("Raised Selected Floors"));
-        // Delete asks first; Cancel keeps everything.
-        fx_->prompts.confirmAnswers = {false, true};
-        Frame().RunCommand(cmd::DeleteSelection);
-        QCOMPARE(CurrentLevel().polygons.size(), size_t(2));
+        // Delete asks nothing: undo covers it.
         Frame().RunCommand(cmd::DeleteSelection);
         QCOMPARE(CurrentLevel().polygons.size(), size_t(1));
-        QCOMPARE(fx_->prompts.confirmations,
-                 (QStringList{"Delete selected objects? (no undo)", "Delete selected objects? (no undo)"}));
+        QVERIFY(fx_->prompts.confirmations.isEmpty());
         // Overlapping points are found and selected.
-        Level& level = CurrentLevel();
-        level.Add(std::make_unique<MapPoint>(2048, 0));
+        const Level& level = CurrentLevel();
+        Frame().ActiveDocument()->Apply("Point", [](Edit& edit) {
+            edit.level().Add(std::make_unique<MapPoint>(2048, 0));
+            edit.Touch(ChangeKind::Points);
+        });
         Frame().RunCommand(cmd::SelectOverlappingPoints);
         int selected = 0;
         for (auto& p : level.points) selected += p->IsSelected() ? 1 : 0;
         QCOMPARE(selected, 2);
-        // Merging them asks too.
-        fx_->prompts.confirmAnswers = {true};
+        // Merging them asks nothing either.
         const size_t points = level.points.size();
         Frame().RunCommand(cmd::MergePoints);
         QCOMPARE(level.points.size(), points - 1);
+        QVERIFY(fx_->prompts.confirmations.isEmpty());
     }
 
     void newAnnotationAtTheWindowsCentre() {
@@ -380,8 +378,7 @@ private slots:
         TwoRooms();
         CVaskView& view = View();
         view.resize(640, 480);
-        CurrentLevel().viewOriginX = -256;
-        CurrentLevel().viewOriginY = -256;
+        view.ShiftView(-256 - view.OriginX(), -256 - view.OriginY(), kPanLimit);
         // The page drawn into an image shows the rooms' red selected outline and dark lines.
         QImage page(1200, 900, QImage::Format_RGB32);
         page.fill(Qt::white);
