@@ -34,24 +34,17 @@ void ShowReportedElement(CMainFrame& frame, QObject* document, int level, const 
         frame.ActiveDocument() == doc && frame.ActiveChild() ? frame.ActiveChild() : children.front();
     if (auto* area = frame.findChild<QMdiArea*>()) area->setActiveSubWindow(child);
     if (doc->CurrentLevelIndex() != level) doc->SetCurrentLevelIndex(level);
-    Level* current = doc->CurrentLevel();
+    const Level* current = doc->CurrentLevel();
     if (!current || TargetElements(*current, target).empty()) {
         frame.SetPaneText(
             0,
             QString("%1 is not in this level any more").arg(QString::fromStdString(DescribeTarget(target))));
         return;
     }
-    if (Document* core = doc->EditDocument()) {
-        TransactionOptions options;
-        options.recorded = false;  // selecting is no undo step
-        Transaction t(*core, level, "Select", options);
-        SelectOnly(t.edit(), target);
-        t.Commit();
-    } else {
-        Edit edit(*current);
-        SelectOnly(edit, target);
-        doc->UpdateAllViews();
-    }
+    EditOptions options;
+    options.recorded = false;  // selecting is no undo step
+    doc->Apply(
+        "Select", [&](Edit& edit) { SelectOnly(edit, target); }, options);
     child->View().CenterView();
     child->View().setFocus();
 }

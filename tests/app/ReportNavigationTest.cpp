@@ -50,7 +50,10 @@ private slots:
         Frame().RunCommand(cmd::AddNewLevel);
         Frame().RunCommand(cmd::AddNewLevel);
         Doc().SetCurrentLevelIndex(0);
-        AddBrokenRoom(*Doc().CurrentLevel());
+        Doc().Apply("Broken room", [](Edit& edit) {
+            AddBrokenRoom(edit.level());
+            edit.TouchEverywhere(ChangeKinds::AllOfLevel(), true);
+        });
         Frame().RunCommand(cmd::DetectBugs);
         DebugResultsWindow& debug = Frame().DebugResults();
         const int line = FindLine(debug, "Polygon 0: floor is higher than ceiling");
@@ -73,8 +76,11 @@ private slots:
                  qPrintable(QString("%1 %2").arg(x).arg(y)));
 
         // Gone from the level: nothing is selected, the status bar says so.
-        Doc().CurrentLevel()->polygons.clear();
-        for (auto& p : Doc().CurrentLevel()->points) p->Deselect();
+        Doc().Apply("Clear", [](Edit& edit) {
+            edit.level().polygons.clear();
+            for (auto& p : edit.level().points) p->Deselect();
+            edit.TouchEverywhere(ChangeKinds::AllOfLevel(), true);
+        });
         debug.ActivateLine(line);
         QCOMPARE(Frame().PaneText(0), QString("Polygon 0 is not in this level any more"));
     }
@@ -83,7 +89,10 @@ private slots:
         Frame().RunCommand(cmd::AddNewLevel);
         Frame().RunCommand(cmd::AddNewLevel);
         Doc().SetCurrentLevelIndex(1);
-        AddBrokenRoom(*Doc().CurrentLevel());
+        Doc().Apply("Broken room", [](Edit& edit) {
+            AddBrokenRoom(edit.level());
+            edit.TouchEverywhere(ChangeKinds::AllOfLevel(), true);
+        });
         const QString path = fx_->TempPath("broken.sce2");
         QVERIFY(Frame().SaveDocumentAs(Doc(), path));
         QVERIFY(Frame().CloseAllDocuments());
@@ -101,15 +110,20 @@ private slots:
         QCOMPARE(doc->CurrentLevelIndex(), 1);
         QVERIFY(doc->CurrentLevel()->polygons[0]->IsSelected());
 
-        // Closing the document leaves the lines but takes their links.
+        // Closing the document leaves the lines but takes their links (going
+        // to the level was a step of the history, so the close asks).
+        fx_->prompts.saveAnswers = {Prompts::SaveAnswer::Discard};
         QVERIFY(Frame().CloseAllDocuments());
         QVERIFY(!debug.IsLink(line));
     }
 
     void autoFixButtonRepairsTheCurrentLevel() {
         Frame().RunCommand(cmd::AddNewLevel);
-        Doc().SetModified(false);
-        Doc().CurrentLevel()->sides.push_back(std::make_unique<MapSide>());  // belongs to nothing
+        Doc().Apply("Stray side", [](Edit& edit) {
+            edit.level().sides.push_back(std::make_unique<MapSide>());  // belongs to nothing
+            edit.Touch(ChangeKind::Sides);
+        });
+        Doc().MarkSaved();
         Frame().RunCommand(cmd::DetectBugs);
         DebugResultsWindow& debug = Frame().DebugResults();
         QTest::mouseClick(debug.AutoFixButton(), Qt::LeftButton);
