@@ -17,13 +17,10 @@ bool EditCurrentLevel(MapDocument& document, const std::string& stepName,
         t.Commit();
         return true;
     }
-    Level* level = document.CurrentLevel();
-    if (!level) return false;
-    Edit edit(*level);
-    if (!write(edit)) return false;
-    document.SetModified(true);
-    document.UpdateAllViews();
-    return true;
+    // Without a history the document runs the edit itself.
+    bool written = false;
+    document.Apply(stepName, [&](Edit& edit) { written = write(edit); });
+    return written;
 }
 
 }  // namespace vask

@@ -15,6 +15,7 @@
 #include "dialogs/DialogRunner.h"
 #include "document/Document.h"
 #include "document/ScenarioFiles.h"
+#include "document/Transaction.h"
 #include "model/Level.h"
 #include "scenario/Scenario.h"
 #include "view/MapDocument.h"
@@ -27,19 +28,26 @@ public:
     Document document;
     int modifiedCalls = 0;
 
-    Level* CurrentLevel() override { return const_cast<Level*>(document.CurrentLevel()); }
+    const Level* CurrentLevel() const override { return document.CurrentLevel(); }
     int CurrentLevelIndex() const override { return document.CurrentLevelIndex(); }
     int LevelCount() const override { return document.LevelCount(); }
     const DirectoryEntry* CurrentEntry() const override { return document.CurrentEntry(); }
     void SetCurrentLevelIndex(int index) override { document.ChooseLevel(index); }
-    void SetModified(bool) override { ++modifiedCalls; }
-    void UpdateAllViews() override {}
+    bool Apply(const std::string& name, const std::function<void(Edit&)>& op, const EditOptions& options,
+               const Level*) override {
+        Transaction t(document, name, TransactionOptions{options.mergeKey, options.recorded});
+        op(t.edit());
+        t.Commit();
+        ++modifiedCalls;
+        return true;
+    }
     void ShowLevelName() override {}
     void ShowStatusNumber(int, int) override {}
     void ShowStatusText(int, const std::string&) override {}
     Document* EditDocument() override { return &document; }
 
-    Level& level() { return *CurrentLevel(); }
+    // For the tests' own set-up and checks.
+    Level& level() { return const_cast<Level&>(*document.CurrentLevel()); }
     std::vector<uint8_t> Bytes() { return LevelBytes(level()); }
     bool Undo() { return document.GetHistory().Undo(); }
     // Undo steps made since the test chose its level.
