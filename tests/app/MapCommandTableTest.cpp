@@ -134,7 +134,7 @@ std::vector<Row> Rows() {
          {},
          false,
          false,
-         false},
+         true},
         {cmd::ItemPlacement,
          "Edit minimum, maximum, and random item occurrences",
          "Edit occurrence of map objects",
