@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/FormatLimits.h"
 #include "model/GameText.h"
@@ -26,11 +27,45 @@ bool HoldsSide(const MapPolygon& p, const MapSide* s) {
     return false;
 }
 
-bool HoldsLine(const MapPolygon& p, const MapLine* l) {
-    for (int k = 0; k < p.SlotCount(); ++k)
-        if (p.lines[k] == l) return true;
-    return false;
+template <class T>
+std::unordered_map<const T*, int> Positions(const std::vector<std::unique_ptr<T>>& list) {
+    std::unordered_map<const T*, int> at;
+    at.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) at.emplace(list[i].get(), int(i));
+    return at;
 }
+
+template <class T>
+int Find(const std::unordered_map<const T*, int>& at, const T* item) {
+    auto it = item ? at.find(item) : at.end();
+    return it == at.end() ? -1 : it->second;
+}
+
+// Who names each side and line, in list order, built once: the repair looks
+// a side's namers up instead of scanning every line and polygon per side,
+// which made a level of many broken sides quadratic to repair.
+struct Namers {
+    std::unordered_map<const MapSide*, std::vector<MapLine*>> linesOfSide;
+    // Every polygon with the side in any slot, used ones or not.
+    std::unordered_map<const MapSide*, std::vector<MapPolygon*>> polygonsOfSide;
+    std::unordered_map<const MapLine*, MapPolygon*> firstPolygonOfLine;
+
+    explicit Namers(const Level& level) {
+        for (const auto& l : level.lines) {
+            if (l->cwSide) linesOfSide[l->cwSide].push_back(l.get());
+            if (l->ccwSide && l->ccwSide != l->cwSide) linesOfSide[l->ccwSide].push_back(l.get());
+        }
+        for (const auto& p : level.polygons) {
+            for (MapSide* s : p->sides) {
+                auto& list = polygonsOfSide[s];
+                if (s && (list.empty() || list.back() != p.get())) list.push_back(p.get());
+            }
+            for (int k = 0; k < p->SlotCount(); ++k)
+                if (p->lines[k]) firstPolygonOfLine.emplace(p->lines[k], p.get());
+        }
+        polygonsOfSide.erase(nullptr);
+    }
+};
 
 class Checker {
 public:
@@ -46,7 +81,11 @@ public:
             Say("To ensure AlephOne compatibility, go to the 'Edit/Editor Settings...' menu");
             Say("and uncheck the 'Save EPNT, not PNTS' checkbox");
         }
+        pointAt_ = Positions(level_.points);
+        lineAt_ = Positions(level_.lines);
+        polygonAt_ = Positions(level_.polygons);
         SideStructure();
+        sideAt_ = Positions(level_.sides);
         PolygonStructure();
         if (repair_) {
             Say("Updating all side and line flags");
@@ -79,6 +118,14 @@ private:
     int32_t found_ = 0;
     int32_t fixed_ = 0;
     std::unordered_map<const Platform*, MapPolygon*> owners_;
+    // Positions by element, for the report; lines, points and polygons keep
+    // theirs throughout, sides are numbered once their walk is done.
+    std::unordered_map<const MapPoint*, int> pointAt_;
+    std::unordered_map<const MapLine*, int> lineAt_;
+    std::unordered_map<const MapPolygon*, int> polygonAt_;
+    std::unordered_map<const MapSide*, int> sideAt_;
+    std::unique_ptr<Namers> namers_;
+    bool deleted_ = false;
 
     __attribute__((format(printf, 2, 3))) void Say(const char* format, ...) {
         char buffer[512];
@@ -91,36 +138,68 @@ private:
 
     // Report positions are 16-bit, as the file stores them; -1 for absent.
     static int Id(int position) { return int16_t(position); }
-    int Id(const MapLine* l) const { return Id(level_.IndexOf(l)); }
-    int Id(const MapSide* s) const { return Id(level_.IndexOf(s)); }
-    int Id(const MapPolygon* p) const { return Id(level_.IndexOf(p)); }
-    int Id(const MapPoint* p) const { return Id(level_.IndexOfPoint(p)); }
+    int Id(const MapLine* l) const { return Id(Find(lineAt_, l)); }
+    int Id(const MapSide* s) const { return Id(Find(sideAt_, s)); }
+    int Id(const MapPolygon* p) const { return Id(Find(polygonAt_, p)); }
+    int Id(const MapPoint* p) const { return Id(Find(pointAt_, p)); }
 
     MapLine* FirstLineWithSide(const MapSide* s) const {
-        for (auto& l : level_.lines)
-            if (l->cwSide == s || l->ccwSide == s) return l.get();
+        auto it = namers_->linesOfSide.find(s);
+        if (it == namers_->linesOfSide.end()) return nullptr;
+        for (MapLine* l : it->second)
+            if (l->cwSide == s || l->ccwSide == s) return l;
         return nullptr;
     }
 
     MapPolygon* FirstPolygonWithSide(const MapSide* s) const {
-        for (auto& p : level_.polygons)
-            if (HoldsSide(*p, s)) return p.get();
+        auto it = namers_->polygonsOfSide.find(s);
+        if (it == namers_->polygonsOfSide.end()) return nullptr;
+        for (MapPolygon* p : it->second)
+            if (HoldsSide(*p, s)) return p;
         return nullptr;
     }
 
     MapPolygon* FirstPolygonWithLine(const MapLine* l) const {
-        for (auto& p : level_.polygons)
-            if (HoldsLine(*p, l)) return p.get();
-        return nullptr;
+        auto it = namers_->firstPolygonOfLine.find(l);
+        return it == namers_->firstPolygonOfLine.end() ? nullptr : it->second;
     }
 
-    void Delete(int i) { RemoveSideAt(level_, i); }
+    // Polygon p now holds side s: keep the side's polygons in list order.
+    void NoteHolder(MapSide& s, MapPolygon& p) {
+        auto& list = namers_->polygonsOfSide[&s];
+        const int at = Id(&p);
+        auto pos = list.begin();
+        while (pos != list.end() && *pos != &p && Id(*pos) < at) ++pos;
+        if (pos == list.end() || *pos != &p) list.insert(pos, &p);
+    }
+
+    // Unlinks the side from everything that names it and destroys it; the
+    // list closes the gap once the walk over the sides is done.
+    void Delete(MapSide& s) {
+        if (auto it = namers_->linesOfSide.find(&s); it != namers_->linesOfSide.end()) {
+            for (MapLine* l : it->second) {
+                if (l->cwSide == &s) l->cwSide = nullptr;
+                if (l->ccwSide == &s) l->ccwSide = nullptr;
+            }
+            namers_->linesOfSide.erase(it);
+        }
+        if (auto it = namers_->polygonsOfSide.find(&s); it != namers_->polygonsOfSide.end()) {
+            for (MapPolygon* p : it->second)
+                for (auto& slot : p->sides)
+                    if (slot == &s) slot = nullptr;
+            namers_->polygonsOfSide.erase(it);
+        }
+        s.line = nullptr;
+        s.polygon = nullptr;
+        level_.moveSet.Drop();
+        deleted_ = true;
+    }
 
     // What became of the side at position i after a repair step.
     enum class Next { Check, Again };
 
     // A: the side has no polygon. Repair mode only.
-    Next RepairPolygonless(int i, MapSide& s) {
+    Next RepairPolygonless(MapSide& s) {
         Say("  Attempting fix");
         ++fixed_;
         MapLine* l = s.line;
@@ -143,7 +222,7 @@ private:
             if (!p1 || !l) {
                 Say("  side also has no line reference-- deleting side");
                 Say("%s", kDeletionNote);
-                Delete(i);
+                Delete(s);
                 return Next::Again;
             }
         }
@@ -155,7 +234,7 @@ private:
             }
             Say("  corresponding line does not reference this side-- deleting side");
             Say("%s", kDeletionNote);
-            Delete(i);
+            Delete(s);
             return Next::Again;
         }
         MapPolygon*& owner = cw ? l->cwPolygon : l->ccwPolygon;
@@ -173,7 +252,7 @@ private:
             Say("  corresponding line also has no polygon reference-- deleting side");
             if (cw) Say("  no polygon references side or side's line-- deleting side");
             Say("%s", kDeletionNote);
-            Delete(i);
+            Delete(s);
             return Next::Again;
         }
         Say(cw ? "  corresponding line references cw poly %d-- modifying side"
@@ -209,6 +288,7 @@ private:
                 Say("  side's poly claims no side-- attaching side to poly");
                 ++fixed_;
                 p.sides[k] = &s;
+                NoteHolder(s, p);
             } else {
                 Say("  side's poly claims different side-- taking no action");
             }
@@ -219,7 +299,7 @@ private:
         if (!q) {
             Say("  side has no line reference-- deleting side");
             Say("%s", kDeletionNote);
-            Delete(i);
+            Delete(s);
             return Next::Again;
         }
         s.polygon = q;
@@ -242,21 +322,35 @@ private:
         }
     }
 
+    // Walks the sides once. A deleted side leaves its position to the next
+    // one at once (the report numbers them so); the list closes up at the end.
     void SideStructure() {
-        int i = 0;
-        while (size_t(i) < level_.sides.size()) {
-            MapSide& s = *level_.sides[size_t(i)];
+        namers_ = std::make_unique<Namers>(level_);
+        auto& sides = level_.sides;
+        size_t kept = 0;
+        for (size_t r = 0; r < sides.size();) {
+            MapSide& s = *sides[r];
+            const int i = int(kept);
             Next next = Next::Check;
             if (!s.polygon) {
                 Error("Side %d: no polygon reference", Id(i));
-                if (repair_) next = RepairPolygonless(i, s);
+                if (repair_) next = RepairPolygonless(s);
             } else {
                 next = CheckClaim(i, s);
             }
+            if (deleted_) {
+                deleted_ = false;
+                sides[r++].reset();
+                continue;
+            }
             if (next == Next::Again) continue;
             CheckLine(i, s);
-            ++i;
+            if (kept != r) sides[kept] = std::move(sides[r]);
+            ++kept;
+            ++r;
         }
+        sides.resize(kept);
+        namers_.reset();
     }
 
     void PolygonStructure() {

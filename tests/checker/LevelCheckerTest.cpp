@@ -828,5 +828,29 @@ TEST(CheckLevel, PositionsPrintAsSixteenBit) {
     EXPECT_EQ(run.lines[run.lines.size() - 3], "The level has 32769 sides; a level can hold at most 32767");
 }
 
+// The most sides a file can hold, all of them stray: the repair deletes every
+// one and numbers each report line from the position it then holds. The walk
+// once rescanned every line and polygon per deleted side; ctest's timeout for
+// this case catches a return of that.
+TEST(CheckLevel, ManyStraySidesAllGo) {
+    TwoRooms r;
+    const size_t kept = r.level.sides.size();
+    const int strays = 32767 - int(kept);
+    std::vector<std::unique_ptr<MapSide>> added;
+    for (int k = 0; k < strays; ++k) added.push_back(NewFromDefault<MapSide>());
+    r.level.sides.insert(r.level.sides.begin() + long(kept / 2), std::make_move_iterator(added.begin()),
+                         std::make_move_iterator(added.end()));
+    CollectingSink sink;
+    const CheckCounts counts = CheckLevelCounts(r.level, EditorSettings::Defaults(), sink, true, false);
+    EXPECT_EQ(r.level.sides.size(), kept);
+    EXPECT_EQ(counts.found, strays);
+    EXPECT_EQ(counts.fixed, strays);
+    // Every stray was reported at the position the first one had.
+    const std::string first = "Side " + std::to_string(kept / 2) + ": no polygon reference";
+    EXPECT_EQ(std::count_if(sink.lines.begin(), sink.lines.end(), [&](auto& l) { return l.text == first; }),
+              strays);
+    EXPECT_EQ(Check(r.level, true, false).found, 0);
+}
+
 }  // namespace
 }  // namespace vask
