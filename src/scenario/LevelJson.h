@@ -64,6 +64,10 @@ public:
     std::string Dump(int breakDepth = 2) const;
     // Everything on one line.
     std::string DumpCompact() const;
+    // Appends the value as Dump would write it as an item `depth` deep inside
+    // outer containers, without a final line break: lets a caller write a
+    // long array one item at a time.
+    void AppendNested(std::string& out, int depth, int breakDepth) const { Write(out, depth, breakDepth); }
 
 private:
     // Numbers, by far the most common values, carry no payload.

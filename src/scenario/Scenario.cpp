@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "model/DefaultRecords.h"
@@ -103,6 +104,28 @@ void CopyMissionToEntry(const MissionInfo& m, DirectoryEntry& e) {
     e.environmentFlags = m.environmentFlags;
     e.entryPointFlags = m.entryPointFlags;
     std::memcpy(e.levelName, m.levelName, sizeof e.levelName);
+}
+
+// Decodes the level an entry describes; a region beyond the end of the file
+// decodes as an empty level. Without names in the directory the level's own
+// 'Minf' has them.
+std::unique_ptr<Level> DecodeEntry(const uint8_t* data, size_t size, DirectoryEntry& e, bool named,
+                                   const EditorSettings& settings, const LevelFormat& format, LevelRepairs* repairs,
+                                   ReportSink& report) {
+    auto level = std::make_unique<Level>();
+    const size_t offset = e.dataOffset < size ? e.dataOffset : size;
+    const size_t length = e.dataLength < size - offset ? e.dataLength : size - offset;
+    DecodeLevel(data + offset, length, e, *level, settings, report, format);
+    if (repairs) repairs->AfterDecode(*level, report);
+    if (!named) CopyMissionToEntry(level->missionInfo, e);
+    return level;
+}
+
+LevelFormat FormatOf(const ScenarioHeader& h) {
+    LevelFormat format;
+    format.chunkHeaderSize = h.ChunkHeaderSize();
+    format.firstGameRecords = h.dataVersion == kFirstGameDataVersion;
+    return format;
 }
 
 }  // namespace
@@ -262,9 +285,7 @@ bool Scenario::LoadBytes(const uint8_t* data, size_t size, const std::string& si
     SetFixedText(header.fileNameText, kEditedText);
     loadedVersion = h.version;
     loadedDataVersion = h.dataVersion;
-    LevelFormat format;
-    format.chunkHeaderSize = h.ChunkHeaderSize();
-    format.firstGameRecords = h.dataVersion == kFirstGameDataVersion;
+    const LevelFormat format = FormatOf(h);
     convertedFromOldFormat = h.OldContainer() || format.firstGameRecords;
     if (convertedFromOldFormat) {
         // What we hold and write from here on is the newer format.
@@ -307,15 +328,7 @@ bool Scenario::LoadBytes(const uint8_t* data, size_t size, const std::string& si
     for (int i = 0; i < count; ++i) {
         if (!read[i].selected) continue;
         progress.Phase("Loading maps...", MapLabel(levels.size()));
-        auto level = std::make_unique<Level>();
-        // A region beyond the end of the file decodes as an empty level.
-        const DirectoryEntry& e = read[i];
-        const size_t offset = e.dataOffset < size ? e.dataOffset : size;
-        const size_t length = e.dataLength < size - offset ? e.dataLength : size - offset;
-        DecodeLevel(data + offset, length, e, *level, settings, report, format);
-        if (sinks.repairs) sinks.repairs->AfterDecode(*level, report);
-        // Without names in the directory the level's own 'Minf' has them.
-        if (!named) CopyMissionToEntry(level->missionInfo, read[i]);
+        auto level = DecodeEntry(data, size, read[i], named, settings, format, sinks.repairs, report);
         progress.Step();
         byPosition[i] = level.get();
         entries.push_back(read[i]);
@@ -331,6 +344,52 @@ bool Scenario::LoadBytes(const uint8_t* data, size_t size, const std::string& si
     }
     if (!sideFileRead) progress.Step(count);
     header.entryCount = int16_t(levels.size());
+    return true;
+}
+
+bool VisitScenarioLevels(const std::string& path, const EditorSettings& settings, const ScenarioSinks& sinks,
+                         int only, const LevelVisitor& visit, size_t& count, std::string& error) {
+    count = 0;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, kMaxScenarioFileSize, bytes, error)) return false;
+    const uint8_t* data = bytes.data();
+    size_t size = bytes.size();
+    size_t forkOffset = 0, forkLength = 0;
+    if (FindMacBinaryDataFork(data, size, forkOffset, forkLength)) {
+        data += forkOffset;
+        size = forkLength;
+    }
+    ScenarioHeader h;
+    if (!ReadScenarioHeader(data, size, h, error)) return false;
+    ReportSink& report = sinks.report ? *sinks.report : Null();
+    MessageSink& messages = sinks.messages ? *sinks.messages : Null();
+    const LevelFormat format = FormatOf(h);
+    if (h.OldContainer() || format.firstGameRecords) {
+        char notice[512];
+        std::snprintf(notice, sizeof notice, kConvertedNotice, int(h.version), int(h.dataVersion));
+        messages.Message(notice);
+    }
+    bool complete = true;
+    std::vector<DirectoryEntry> read = ReadScenarioDirectory(data, size, h, complete);
+    if (!complete) {
+        messages.Message("The scenario file is cut short: only " + std::to_string(read.size()) + " of its " +
+                         std::to_string(h.entryCount) + " levels are in its directory.");
+    }
+    count = read.size();
+    const bool named = h.applicationDataSize >= kApplicationDataSize;
+    LayerScope layer(1);
+    SideFileRuns runs;
+    runs.Open(SideFilePath(path));
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (only >= 0 && size_t(only) != i) {
+            runs.Apply(nullptr, int(i), report);
+            continue;
+        }
+        auto level = DecodeEntry(data, size, read[i], named, settings, format, sinks.repairs, report);
+        runs.Apply(level.get(), int(i), report);
+        if (!visit(i, *level, read[i])) return false;
+        if (only >= 0) break;
+    }
     return true;
 }
 
@@ -437,19 +496,29 @@ bool Scenario::Save(const std::string& path, const EditorSettings& settings, con
     ProgressTracker progress(sinks.progress, 3 * int(levels.size()));
     std::vector<uint8_t> bytes;
     if (!EncodeFile(settings, sinks, progress, bytes, error)) return false;
-    if (!WriteFileSafely(path, bytes, error)) return false;
-
     std::vector<const Level*> all;
     for (const auto& level : levels) all.push_back(level.get());
-    std::string sideError;
-    if (!WriteSideFile(SideFilePath(path), all, sideError, [&](int i) {
-            progress.Phase("Storing info...", MapLabel(i));
-            progress.Step();
-        })) {
-        // The scenario itself is saved; only layers and view state are not.
-        if (sinks.messages) sinks.messages->Message(sideError);
+    for (size_t i = 0; i < all.size(); ++i) {
+        progress.Phase("Storing info...", MapLabel(i));
+        progress.Step();
     }
-    return true;
+    const std::vector<uint8_t> side = EncodeSideFile(all);
+
+    // Both files are complete on the disk before either replaces its old one.
+    const std::string sidePath = SideFilePath(path);
+    StagedFile scenarioFile, sideFile;
+    if (!scenarioFile.Stage(path, bytes.data(), bytes.size(), error)) return false;
+    if (!sideFile.Stage(sidePath, side.data(), side.size(), error)) return false;
+    std::error_code ec, ea, eb;
+    const auto a = std::filesystem::weakly_canonical(scenarioFile.Target(), ea);
+    const auto b = std::filesystem::weakly_canonical(sideFile.Target(), eb);
+    if (sidePath == path || std::filesystem::equivalent(scenarioFile.Target(), sideFile.Target(), ec) ||
+        (!ea && !eb && a == b)) {
+        error = "Unable to save \"" + path +
+                "\": it would be its own side file; choose a name that does not end in \".m2i\"";
+        return false;
+    }
+    return CommitWithCompanion(scenarioFile, sideFile, error);
 }
 
 }  // namespace vask

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,17 @@ bool ReadScenarioHeader(const uint8_t* data, size_t size, ScenarioHeader& header
 // the end of the file are left out; `complete` says whether any were.
 std::vector<DirectoryEntry> ReadScenarioDirectory(const uint8_t* data, size_t size,
                                                   const ScenarioHeader& header, bool& complete);
+
+// Decodes the levels of the scenario file at `path` one at a time, each with
+// its side file run, and hands each to `visit`; a level is freed before the
+// next is decoded, so memory holds one level however many entries the
+// directory lists. With `only` >= 0 just that position is decoded. `count`
+// gets the number of levels in the directory. False with a message when the
+// file cannot be read as a scenario; false when `visit` returns false (which
+// then sets the message).
+using LevelVisitor = std::function<bool(size_t position, const Level& level, const DirectoryEntry& entry)>;
+bool VisitScenarioLevels(const std::string& path, const EditorSettings& settings, const ScenarioSinks& sinks,
+                         int only, const LevelVisitor& visit, size_t& count, std::string& error);
 
 class ProgressTracker;
 

@@ -1,8 +1,8 @@
 #include "scenario/SideFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <istream>
+#include <streambuf>
 
 #include "scenario/ByteReader.h"
 #include "scenario/SafeFile.h"
@@ -121,36 +121,75 @@ std::vector<uint8_t> EncodeSideFile(const std::vector<const Level*>& levels) {
     return w.Take();
 }
 
+bool ApplySideFileRun(std::istream& in, Level* level, int position, ReportSink& report) {
+    Record r;
+    while (ReadRecord(in, r)) {
+        if (r.kind == SideFileKind::End) return true;
+        if (!level) continue;  // a level left out of the load: skip its run
+        if (r.kind == SideFileKind::View) {
+            ApplyView(*level, r, position, report);
+        } else if (MapElement* element = ElementFor(*level, r.kind, r.index)) {
+            if (r.value > kMaxLayer) {
+                report.ReportLine("Ignored layer " + std::to_string(r.value) + " of " + KindName(r.kind) +
+                                      " " + std::to_string(r.index) + " for map #" +
+                                      std::to_string(position) + " in the side file",
+                                  false);
+            } else {
+                element->layer = r.value;
+            }
+        }
+    }
+    return false;
+}
+
 void ApplySideFile(std::istream& in, const std::vector<Level*>& byPosition, ReportSink& report,
                    const SideFileStep& step) {
     bool readable = true;
     for (size_t position = 0; position < byPosition.size(); ++position) {
         if (step) step(int(position));
-        Level* level = byPosition[position];
-        Record r;
-        while (readable && (readable = ReadRecord(in, r)) && r.kind != SideFileKind::End) {
-            if (!level) continue;  // a level left out of the load: skip its run
-            if (r.kind == SideFileKind::View) {
-                ApplyView(*level, r, int(position), report);
-            } else if (MapElement* element = ElementFor(*level, r.kind, r.index)) {
-                if (r.value > kMaxLayer) {
-                    report.ReportLine("Ignored layer " + std::to_string(r.value) + " of " + KindName(r.kind) +
-                                          " " + std::to_string(r.index) + " for map #" +
-                                          std::to_string(position) + " in the side file",
-                                      false);
-                } else {
-                    element->layer = r.value;
-                }
-            }
-        }
+        if (readable) readable = ApplySideFileRun(in, byPosition[position], int(position), report);
     }
+}
+
+struct SideFileRuns::Stream : std::streambuf {
+    std::vector<uint8_t> bytes;
+    std::istream in{this};
+    bool readable = true;
+    // Reads the bytes in place, without a copy.
+    void Start() {
+        char* p = reinterpret_cast<char*>(bytes.data());
+        setg(p, p, p + bytes.size());
+    }
+};
+
+SideFileRuns::SideFileRuns() = default;
+SideFileRuns::~SideFileRuns() = default;
+
+bool SideFileRuns::Open(const std::string& path) {
+    auto stream = std::make_unique<Stream>();
+    std::string error;
+    if (!ReadWholeFile(path, kMaxSideFileSize, stream->bytes, error)) {
+        stream_.reset();
+        return false;
+    }
+    stream->Start();
+    stream_ = std::move(stream);
+    return true;
+}
+
+void SideFileRuns::Apply(Level* level, int position, ReportSink& report) {
+    if (stream_ && stream_->readable)
+        stream_->readable = ApplySideFileRun(stream_->in, level, position, report);
 }
 
 bool ReadSideFile(const std::string& path, const std::vector<Level*>& byPosition, ReportSink& report,
                   const SideFileStep& step) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    ApplySideFile(in, byPosition, report, step);
+    SideFileRuns runs;
+    if (!runs.Open(path)) return false;
+    for (size_t position = 0; position < byPosition.size(); ++position) {
+        if (step) step(int(position));
+        runs.Apply(byPosition[position], int(position), report);
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,33 @@ using SideFileStep = std::function<void(int position)>;
 void ApplySideFile(std::istream& in, const std::vector<Level*>& byPosition, ReportSink& report,
                    const SideFileStep& step = {});
 
-// Reads the side file at `path`; false when it cannot be opened (normal).
+// Larger side files are not read.
+inline constexpr size_t kMaxSideFileSize = size_t(1) << 30;
+
+// Applies the next run of a side file to `level` (or skips it when null);
+// false once the stream has no more records.
+bool ApplySideFileRun(std::istream& in, Level* level, int position, ReportSink& report);
+
+// A side file's runs read one level after the other, the file opened once.
+class SideFileRuns {
+public:
+    SideFileRuns();
+    ~SideFileRuns();
+    SideFileRuns(const SideFileRuns&) = delete;
+    SideFileRuns& operator=(const SideFileRuns&) = delete;
+    // False when the file cannot be opened (normal) or is no regular file of
+    // at most kMaxSideFileSize bytes; then Apply does nothing.
+    bool Open(const std::string& path);
+    // Applies the next run to `level`, or skips it when `level` is null.
+    void Apply(Level* level, int position, ReportSink& report);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> stream_;
+};
+
+// Reads the side file at `path`; false when it cannot be opened (normal) or
+// is no regular file of at most kMaxSideFileSize bytes.
 bool ReadSideFile(const std::string& path, const std::vector<Level*>& byPosition, ReportSink& report,
                   const SideFileStep& step = {});
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace vask {
 
@@ -15,6 +16,9 @@ constexpr uint64_t kBitmapHeaderSize = 26;
 ShapesFile::ShapesFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)), size_(bytes_.size()) {}
 
 std::unique_ptr<ShapesFile> ShapesFile::Open(const std::string& path) {
+    // Opening a FIFO or a device would wait for a writer, or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     std::unique_ptr<ShapesFile> file(new ShapesFile());
     file->stream_.open(path, std::ios::binary);
     if (!file->stream_) return nullptr;

@@ -37,7 +37,11 @@ void TextureCache::UsePlaceholder() {
 }
 
 bool TextureCache::LoadFile(const QString& path) {
-    auto file = ShapesFile::Open(QFile::encodeName(path).toStdString());
+    return LoadPath(QFile::encodeName(path).toStdString());
+}
+
+bool TextureCache::LoadPath(const std::string& path) {
+    auto file = ShapesFile::Open(path);
     if (!file) {
         UsePlaceholder();
         return false;

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "textures/TextureSheet.h"
 #include "textures/WallCollections.h"
@@ -38,6 +39,8 @@ public:
     // user. False (and the placeholder sheet) when the file cannot be opened
     // or holds no usable texture.
     bool LoadFile(const QString& path);
+    // The same for a path in the system's bytes.
+    bool LoadPath(const std::string& path);
     void UsePlaceholder();
 
     // The start-up and "Set S&hapes File..." set-up: reads the stored path,
