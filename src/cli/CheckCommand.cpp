@@ -71,6 +71,8 @@ int RunCheck(const QStringList& args) {
     const std::string outPath = LocalPath(out);
     if (!out.isEmpty() && SameFile(in, outPath))
         return Fail(kCommand, "--out must name another file than FILE");
+    if (std::string error; !out.isEmpty() && !CheckOutputPath(in, outPath, false, error))
+        return Fail(kCommand, error);
 
     // The level as stored, not as the load-time repair would leave it.
     EditorSettings loadSettings = settings;

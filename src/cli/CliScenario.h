@@ -12,11 +12,21 @@
 
 namespace vask::cli {
 
-// A path given on the command line, in the file system's encoding.
+// A command-line argument as text. Bytes that are not UTF-8 become the lone
+// surrogates U+DC80..U+DCFF, so that LocalPath gives back the very bytes: a
+// file name need not be valid UTF-8.
+QString ArgumentText(const char* raw);
+
+// A path given on the command line, as the bytes the system uses.
 std::string LocalPath(const QString& arg);
 
+// Refuses an output that would destroy the input or a side file: the same
+// file as the input (unless `inPlace`), one whose side file is the input,
+// the input's side file, or its own side file (a name ending in ".m2i").
+bool CheckOutputPath(const std::string& in, const std::string& out, bool inPlace, std::string& error);
+
 // Applies "NAME=VALUE" to the settings; false with a message for unknown
-// names and values that are not integers.
+// names, values that are not integers and on/off values other than 0 and 1.
 bool ApplySetting(const QString& assignment, EditorSettings& settings, std::string& error);
 
 // Prints messages (always) and report lines (when asked) on stderr.

@@ -1,5 +1,7 @@
 // vask-cli dump FILE [--level N]: every decoded record as JSON.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
@@ -47,23 +49,47 @@ int RunDump(const QStringList& args) {
     if (file.isEmpty())
         return Fail(kCommand, "usage: vask-cli dump FILE [--level N] [--set NAME=VALUE]... [--report]");
 
+    // One level at a time: decoded, written and freed before the next, so a
+    // directory of thousands of entries never holds more than one in memory.
     StderrSinks sinks(kCommand, report);
-    Scenario scenario;
-    std::string error;
-    if (!OpenScenario(scenario, LocalPath(file), settings, sinks.Sinks(), error))
+    std::string error, text;
+    size_t written = 0;
+    const auto write = [&](size_t, const Level& decoded, const DirectoryEntry& entry) {
+        text.clear();
+        const JsonValue json = LevelToJson(decoded, &entry);
+        if (level >= 0) {
+            text = json.Dump();
+        } else {
+            text += written == 0 ? "[\n  " : ",\n  ";
+            json.AppendNested(text, 1, 3);
+        }
+        ++written;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+            error = "cannot write the dump: " + std::string(std::strerror(errno));
+            return false;
+        }
+        return true;
+    };
+    size_t count = 0;
+    RepairPolicy repairs(settings);
+    ScenarioSinks withRepairs = sinks.Sinks();
+    withRepairs.repairs = &repairs;
+    if (!VisitScenarioLevels(LocalPath(file), settings, withRepairs, level, write, count, error)) {
+        if (written > 0) {
+            std::fprintf(stderr, "vask-cli %s: %s\n", kCommand, error.c_str());
+            return 1;
+        }
         return Fail(kCommand, error);
-    if (level >= int(scenario.levels.size())) {
+    }
+    if (level >= int(count)) {
         return Fail(kCommand, "there is no level at position " + std::to_string(level) + "; the file has " +
-                                  std::to_string(scenario.levels.size()));
+                                  std::to_string(count));
     }
-    if (level >= 0) {
-        std::fputs(LevelToJson(*scenario.levels[level], &scenario.entries[level]).Dump().c_str(), stdout);
-        return 0;
+    if (level < 0) std::fputs(written == 0 ? "[]\n" : "\n]\n", stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "vask-cli %s: cannot write the dump: %s\n", kCommand, std::strerror(errno));
+        return 1;
     }
-    JsonValue all = JsonValue::Array();
-    for (size_t i = 0; i < scenario.levels.size(); ++i)
-        all.Push(LevelToJson(*scenario.levels[i], &scenario.entries[i]));
-    std::fputs(all.Dump(3).c_str(), stdout);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "scenario/Scenario.h"
 #include "textures/TextureCache.h"
 #include "tools/ElementGeometry.h"
+#include "view/ImageFile.h"
 #include "view/MapPainter.h"
 
 namespace {
@@ -91,7 +92,7 @@ int RunRender(const QStringList& args) {
                                              .arg(scenario.levels.size())
                                              .arg(levelIndex)
                                              .toStdString());
-    if (!shapes.isEmpty() && !vask::TextureCache::Instance().LoadFile(shapes))
+    if (!shapes.isEmpty() && !vask::TextureCache::Instance().LoadPath(vask::cli::LocalPath(shapes)))
         std::fprintf(
             stderr, "vask-cli render: %s: %s\n", qPrintable(shapes),
             QString(vask::TextureCache::kUnusableMessage).replace('\n', ' ').toLocal8Bit().constData());
@@ -109,7 +110,8 @@ int RunRender(const QStringList& args) {
     const QImage image = vask::RenderMapImage(&level, &scenario.entries[size_t(levelIndex)],
                                               vask::ViewMapping::Make(width, height, scale, ox, oy),
                                               vask::ViewPaintState{flags, true, level.gridSpacing});
-    if (!image.save(out, "PNG")) return vask::cli::Fail("render", "cannot write " + out.toStdString());
+    if (std::string problem; !vask::SaveImageFile(image, vask::cli::LocalPath(out), problem))
+        return vask::cli::Fail("render", problem);
     return 0;
 }
 

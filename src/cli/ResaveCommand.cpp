@@ -88,9 +88,7 @@ int RunResave(const QStringList& args) {
     if (inPlace && files.size() == 1) files << files[0];
     if (files.size() != 2) return Fail(kCommand, kUsage);
     const std::string in = LocalPath(files[0]), out = LocalPath(files[1]);
-    if (!inPlace && SameFile(in, out)) {
-        return Fail(kCommand, "OUT is the same file as IN; add --in-place to overwrite it");
-    }
+    if (std::string error; !CheckOutputPath(in, out, inPlace, error)) return Fail(kCommand, error);
 
     StderrSinks sinks(kCommand, report);
     Scenario scenario;

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "cli/CliCommand.h"
+#include "cli/CliScenario.h"
 #include "textures/TextureCache.h"
+#include "view/ImageFile.h"
 
 namespace {
 
@@ -39,12 +41,12 @@ int RunSheet(const QStringList& args) {
         return 2;
     }
     vask::TextureCache& cache = vask::TextureCache::Instance();
-    if (!cache.LoadFile(shapes))
+    if (!cache.LoadPath(vask::cli::LocalPath(shapes)))
         std::fprintf(
             stderr, "vask-cli sheet: %s: %s\n", qPrintable(shapes),
             QString(vask::TextureCache::kUnusableMessage).replace('\n', ' ').toLocal8Bit().constData());
-    if (!cache.Sheet().save(out, "PNG")) {
-        std::fprintf(stderr, "vask-cli sheet: cannot write '%s'\n", qPrintable(out));
+    if (std::string problem; !vask::SaveImageFile(cache.Sheet(), vask::cli::LocalPath(out), problem)) {
+        std::fprintf(stderr, "vask-cli sheet: %s\n", problem.c_str());
         return 2;
     }
     return 0;

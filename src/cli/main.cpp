@@ -9,6 +9,7 @@
 
 #include "Version.h"
 #include "cli/CliCommand.h"
+#include "cli/CliScenario.h"
 #include "model/DefaultRecords.h"
 
 namespace vask::cli {
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("vask-cli");
     QCoreApplication::setApplicationVersion(VASK_VERSION);
 
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // Qt's own list would turn bytes that are not UTF-8 into U+FFFD.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << vask::cli::ArgumentText(argv[i]);
     if (args.isEmpty()) {
         PrintUsage(stderr);
         return 2;
