@@ -1,6 +1,5 @@
 // vask-cli walk: one frame of the walkthrough, rendered headless, as a PNG.
 #include <QImage>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "textures/ShapesFile.h"
 #include "textures/TextureCache.h"
 #include "textures/WallCollections.h"
+#include "view/ImageFile.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ QString Numbered(const QString& out, int level) {
     return out.left(dot) + QString("-%1").arg(level) + out.mid(dot);
 }
 
-bool WritePng(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+// Through the editor's safe save, which keeps the argument's bytes.
+bool WritePng(const QImage& image, const QString& path, std::string& error) {
+    return vask::SaveImageFile(image, vask::cli::LocalPath(path), error);
 }
 
 int RunWalk(const QStringList& args) {
@@ -188,7 +188,7 @@ int RunWalk(const QStringList& args) {
         const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), width, height, width * 4,
                            QImage::Format_RGB32);
         const QString path = all ? Numbered(out, index) : out;
-        if (!WritePng(image, path)) return vask::cli::Fail("walk", "cannot write " + path.toStdString());
+        if (std::string problem; !WritePng(image, path, problem)) return vask::cli::Fail("walk", problem);
     }
     return 0;
 }
