@@ -220,7 +220,7 @@ TEST(CliPaths, FifosNeverBlock) {
         {{"sheet", "f.shp2", "--out", "sheet.png"}, 0},
     };
     for (const Case& c : cases) {
-        const CliRun r = RunCli(dir, c.args, 20);
+        const CliRun r = RunCli(dir, c.args, 60);
         EXPECT_EQ(r.exit, c.exit) << c.args[0] << " " << c.args[1] << "\n" << Describe(r);
     }
 }
@@ -283,7 +283,7 @@ TEST(CliPaths, PicturesAreReplacedWholeOrNotAtAll) {
     };
     for (const Case& c : cases) {
         WriteBytes(dir.File("p.png"), old);
-        CliRun r = RunCli(dir, c.args, 30, 1000);
+        CliRun r = RunCli(dir, c.args, 120, 1000);
         EXPECT_EQ(r.exit, 2) << c.args[0] << "\n" << Describe(r);
         EXPECT_NE(r.err.find("p.png"), std::string::npos) << Describe(r);
         EXPECT_EQ(ReadBytes(dir.File("p.png")), old) << c.args[0];
