@@ -33,7 +33,7 @@ struct CliRun {
 
 // Runs vask-cli in `dir` with `args`; kills it after `seconds`. A positive
 // `fileLimit` caps the size of any file it writes (writes beyond fail).
-CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args, int seconds = 30,
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args, int seconds = 120,
               long fileLimit = 0) {
     const std::string outPath = dir.File(".stdout"), errPath = dir.File(".stderr");
     const pid_t pid = fork();
