@@ -114,7 +114,11 @@ bool ReadBack(FileOps& ops, const std::string& path, const uint8_t* data, size_t
         }
         done += size_t(n);
     }
-    ops.Close(fd);
+    // Any doubt about what is on the disk keeps the old file.
+    if (ops.Close(fd) != 0) {
+        problem = "cannot read the written file back: " + SystemError(errno);
+        return false;
+    }
     if (!same || done != size) {
         problem = "the written file reads back different from what was saved";
         return false;
