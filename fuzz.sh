@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (in build/fuzz, the core libraries only) and runs
+# every target for SECONDS (default 60), all at once. Each starts from the
+# seeds made from our own fixtures and, when present, ../shared/corpus.
+# An input that breaks a target is kept in fuzz/findings/TARGET/; the inputs
+# each run found interesting grow build/fuzz/corpus/TARGET/.
+set -euo pipefail
+cd "$(dirname "$0")"
+seconds="${1:-60}"
+tools/install-deps.sh
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVASK_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
+cmake --build build/fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
+
+corpus=()
+if [ -d ../shared/corpus ]; then
+  while IFS= read -r -d '' f; do corpus+=("$f"); done \
+    < <(find ../shared/corpus -maxdepth 1 -type f \( -name '*.sce2' -o -name '*.sceA' \) -print0)
+fi
+seeds=build/fuzz/seeds
+rm -rf "$seeds"
+build/fuzz/fuzz/fuzz_seeds "$seeds" "${corpus[@]}"
+
+targets=(scenario level terminal sidefile shapes bitmap)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "build/fuzz/corpus/$t" "fuzz/findings/$t"
+  build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=1048576 -print_final_stats=1 -artifact_prefix="fuzz/findings/$t/" \
+    "build/fuzz/corpus/$t" "$seeds/$t" >"build/fuzz/$t.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  t="${targets[$i]}"
+  if wait "${pids[$i]}"; then result=ok; else result=FOUND; status=1; fi
+  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/$t.log" | grep -o '[0-9]*$' || echo '?')"
+  echo "fuzz_$t: $result, $runs runs in ${seconds}s (log build/fuzz/$t.log)"
+done
+if [ "$status" -ne 0 ]; then
+  echo "Inputs that broke a target are in fuzz/findings/." >&2
+fi
+exit "$status"
