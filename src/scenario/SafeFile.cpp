@@ -152,7 +152,12 @@ std::string TemporaryName(const std::string& name, const std::string& suffix, si
     size_t keep = name.size() < room ? name.size() : room;
     // Never split a UTF-8 sequence.
     while (keep > 0 && keep < name.size() && (uint8_t(name[keep]) & 0xC0) == 0x80) --keep;
-    return "." + name.substr(0, keep) + suffix;
+    std::string temp;
+    temp.reserve(1 + keep + suffix.size());
+    temp += '.';
+    temp.append(name, 0, keep);
+    temp += suffix;
+    return temp;
 }
 
 StagedFile::~StagedFile() {
@@ -246,7 +251,9 @@ bool CommitWithCompanion(StagedFile& main, StagedFile& companion, std::string& e
     struct stat info {};
     if (::lstat(side.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         std::random_device seed;
-        const std::string suffix = "." + std::to_string(seed() % 100000000u) + ".old";
+        std::string suffix = ".";
+        suffix += std::to_string(seed() % 100000000u);
+        suffix += ".old";
         fs::path dir = side.parent_path();
         backup =
             ((dir.empty() ? fs::path(".") : dir) / TemporaryName(side.filename().string(), suffix)).string();
