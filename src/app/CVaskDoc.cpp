@@ -8,6 +8,7 @@
 #include "app/DocumentHost.h"
 #include "checker/LevelChecker.h"
 #include "dialogs/ProgressDialog.h"
+#include "dialogs/SettingsStore.h"
 #include "dialogs/UserPrompts.h"
 #include "document/Document.h"
 #include "document/PictureImport.h"
@@ -139,7 +140,8 @@ bool CVaskDoc::Save(const QString& path, QString& error) {
     std::string problem;
     const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
         // Marks the saved point and tells the views what the save's repairs changed.
-        return SaveDocument(*core_, LocalPath(path), CurrentSettings(), sinks, problem);
+        return SaveDocument(*core_, LocalPath(path), CurrentSettings(), sinks, problem,
+                            SaveOptions{BackupCount()});
     });
     if (!ok) error = QString::fromStdString(problem);
     // Saved once in the newer format, the file on disk is that format.

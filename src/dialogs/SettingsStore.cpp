@@ -1,8 +1,11 @@
 #include "dialogs/SettingsStore.h"
 
 #include <QSettings>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "document/Backups.h"
 
 namespace vask {
 
@@ -60,6 +63,18 @@ void SetShapesPath(const QString& path) {
     QSettings store(kSettingsOrganisation, kSettingsApplication);
     store.setValue(QString(kSettingsGroup) + "/shapes", path);
     store.sync();
+}
+
+int BackupCount() {
+    QSettings store(kSettingsOrganisation, kSettingsApplication);
+    bool ok = false;
+    const int n = store.value(QString("%1/backups").arg(kSettingsGroup)).toInt(&ok);
+    return ok ? std::clamp(n, 0, 99) : kDefaultBackupCount;
+}
+
+void SetBackupCount(int count) {
+    QSettings store(kSettingsOrganisation, kSettingsApplication);
+    store.setValue(QString("%1/backups").arg(kSettingsGroup), std::clamp(count, 0, 99));
 }
 
 }  // namespace vask

@@ -31,4 +31,9 @@ void SetShapesPath(const QString& path);
 
 bool IsBooleanSetting(const char* name);
 
+// How many numbered backups a save keeps of the file it replaces
+// ("backups", 0 to 99; 3 when absent or not a number).
+int BackupCount();
+void SetBackupCount(int count);
+
 }  // namespace vask
