@@ -132,7 +132,7 @@ SidePropertiesDialog::SidePropertiesDialog(const Level& level, int sideIndex, QW
     });
     connect(panelType, &QLineEdit::textEdited, this, [this] { SelectPanel(); });
 
-    struct SurfaceSpec {
+    struct SurfaceFields {
         const char* title;
         Surface* s;
         const char* texture;
@@ -141,7 +141,7 @@ SidePropertiesDialog::SidePropertiesDialog(const Level& level, int sideIndex, QW
         const char* mode;
         const char* light;
     };
-    const SurfaceSpec specs[3] = {
+    const SurfaceFields surfaceFields[3] = {
         {"Primary", &primary, "primary.texture", "primary.x", "primary.y", "primaryTransferMode",
          "primaryLightsource"},
         {"Secondary", &secondary, "secondary.texture", "secondary.x", "secondary.y", "secondaryTransferMode",
@@ -150,18 +150,18 @@ SidePropertiesDialog::SidePropertiesDialog(const Level& level, int sideIndex, QW
          "transparentTransferMode", "transparentLightsource"},
     };
     auto* surfaces = new QHBoxLayout;
-    for (const SurfaceSpec& spec : specs) {
-        Surface& s = *spec.s;
-        const QString title = spec.title;
+    for (const SurfaceFields& entry : surfaceFields) {
+        Surface& s = *entry.s;
+        const QString title = entry.title;
         auto* frame = new QGroupBox(title);
         s.button = new TextureButton(level_);
         s.button->setAccessibleName(title + " texture");
-        s.texture = field(spec.texture, title + " texture value");
-        s.x = field(spec.x, title + " alignment x");
-        s.y = field(spec.y, title + " alignment y");
+        s.texture = field(entry.texture, title + " texture value");
+        s.x = field(entry.x, title + " alignment x");
+        s.y = field(entry.y, title + " alignment y");
         s.mode = new MappingModeControl(title);
-        bindings_.push_back({s.mode->Field(), spec.mode});
-        s.light = field(spec.light, title + " light");
+        bindings_.push_back({s.mode->Field(), entry.mode});
+        s.light = field(entry.light, title + " light");
         auto* form = new QFormLayout(frame);
         form->addRow(s.button);
         form->addRow(s.texture);
