@@ -65,6 +65,8 @@ public:
     bool SaveDocumentAs(CVaskDoc& document, const QString& path);
     // Asks about unsaved changes; false when the user cancels.
     bool CloseDocument(CVaskDoc& document);
+    // Asks about every modified document first, then closes them all; false,
+    // with every document still open, when the user cancels any question.
     bool CloseAllDocuments();
     // The document of the current window (the current tab), kept by the
     // frame itself: menus, dialogs and other windows taking the focus do
@@ -131,6 +133,8 @@ private:
     CChildFrame* CreateChild(CVaskDoc& document);
     void AddDocument(std::unique_ptr<CVaskDoc> document);
     void ForgetDocument(CVaskDoc* document);
+    // Closes the document's windows without asking.
+    void DiscardDocument(CVaskDoc& document);
     void RetitleChildren(const CVaskDoc& document);
     void ActivatedChild(QMdiSubWindow* window);
     void MakeCurrent(CChildFrame* child);

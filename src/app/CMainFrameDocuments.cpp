@@ -291,10 +291,37 @@ bool CMainFrame::CloseDocument(CVaskDoc& document) {
 }
 
 bool CMainFrame::CloseAllDocuments() {
-    while (!documents_.empty()) {
-        if (!CloseDocument(*documents_.back())) return false;
+    // Every question is answered before anything closes: a Cancel on any of
+    // them, or a save that does not happen, leaves every document open.
+    std::vector<CVaskDoc*> toSave;
+    for (CVaskDoc* doc : Documents()) {
+        if (!doc->IsModified()) continue;
+        // The question is asked with its document in view.
+        auto children = ChildrenOf(*doc);
+        if (!children.empty()) {
+            mdi_->setActiveSubWindow(children.front());
+            MakeCurrent(children.front());
+        }
+        switch (UserPrompts().AskSaveChanges(this, doc->Title())) {
+            case Prompts::SaveAnswer::Cancel: return false;
+            case Prompts::SaveAnswer::Save: toSave.push_back(doc); break;
+            case Prompts::SaveAnswer::Discard: break;
+        }
     }
+    for (CVaskDoc* doc : toSave)
+        if (!SaveDocument(*doc)) return false;
+    while (!documents_.empty()) DiscardDocument(*documents_.back());
     return true;
+}
+
+void CMainFrame::DiscardDocument(CVaskDoc& document) {
+    auto children = ChildrenOf(document);
+    if (children.empty()) {
+        ForgetDocument(&document);
+        return;
+    }
+    for (auto* c : children) c->setProperty("closing", true);
+    for (auto* c : children) delete c;  // the last deletion forgets the document
 }
 
 void CMainFrame::ForgetDocument(CVaskDoc* document) {

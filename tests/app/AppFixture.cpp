@@ -1,7 +1,11 @@
 #include "app/AppFixture.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
 #include <algorithm>
 
 #include "app/CMainFrame.h"
@@ -39,6 +43,27 @@ bool AppFixture::Start(const QStringList& arguments) {
 
 CMainFrame& AppFixture::Frame() const {
     return *app_->MainFrame();
+}
+
+bool AppFixture::ClickMenu(const QString& title, int id, QString* why) const {
+    auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    CMainFrame& frame = Frame();
+    QMenu* menu = frame.Menu(title);
+    if (!menu || !menu->menuAction()->isVisible()) return fail(title + " is not in the menu bar");
+    frame.menuBar()->setActiveAction(menu->menuAction());
+    if (!QTest::qWaitFor([&] { return menu->isVisible(); })) return fail(title + " does not open");
+    QAction* action = frame.Action(id);
+    if (!action || !menu->actions().contains(action)) return fail(title + " lacks the command");
+    if (!action->isEnabled() || !action->isVisible()) {
+        menu->close();
+        return fail(action->text() + " is disabled");
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    if (!QTest::qWaitFor([&] { return !menu->isVisible(); })) return fail(title + " stays open");
+    return true;
 }
 
 QString AppFixture::TempPath(const QString& fileName) const {

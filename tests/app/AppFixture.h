@@ -31,6 +31,10 @@ public:
     // Starts the editor as the command line would.
     bool Start(const QStringList& arguments = {});
     CMainFrame& Frame() const;
+    // Opens `menu` from the menu bar as a user does and clicks the line of
+    // command `id`. False (with the reason in `why`) when the menu does not
+    // show the command enabled.
+    bool ClickMenu(const QString& menu, int id, QString* why = nullptr) const;
     CVaskApp& App() const { return *app_; }
 
     // A scenario file with one level per name; level i has i + 1
