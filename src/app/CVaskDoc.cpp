@@ -49,10 +49,11 @@ bool WithProgress(DocumentHost& host, MessageSink& messages, LevelSelector* sele
     return run(sinks);
 }
 
-QString EntryLine(const DirectoryEntry& entry) {
-    QString line = QString("ID# %1    %2")
-                       .arg(entry.index)
-                       .arg(QString::fromStdString(GameTextToUtf8(entry.LevelName())));
+// Numbered by position, which is what choosing a line picks; the stored
+// index values repeat and leave gaps after appends and deletes.
+QString EntryLine(int position, const DirectoryEntry& entry) {
+    QString line =
+        QString("ID# %1    %2").arg(position).arg(QString::fromStdString(GameTextToUtf8(entry.LevelName())));
     if (entry.nameExtension == DirectoryEntry::kImageMarker) line += " (Image)";
     return line;
 }
@@ -63,7 +64,7 @@ public:
     explicit PromptSelector(QWidget* parent) : parent_(parent) {}
     bool SelectLevels(std::vector<DirectoryEntry>& entries) override {
         QStringList lines;
-        for (const auto& e : entries) lines << EntryLine(e);
+        for (const auto& e : entries) lines << EntryLine(int(lines.size()), e);
         std::vector<bool> marks;
         bool done = UserPrompts().SelectLevels(parent_, lines, marks);
         for (size_t i = 0; i < entries.size(); ++i) entries[i].selected = i < marks.size() && marks[i];
@@ -242,7 +243,7 @@ void CVaskDoc::OnClose() {
 
 QStringList CVaskDoc::LevelLines() const {
     QStringList lines;
-    for (const auto& entry : GetScenario().entries) lines << EntryLine(entry);
+    for (const auto& entry : GetScenario().entries) lines << EntryLine(int(lines.size()), entry);
     return lines;
 }
 

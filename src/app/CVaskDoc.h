@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "editing/Change.h"
 #include "document/Document.h"
+#include "editing/Change.h"
 #include "view/MapDocument.h"
 
 namespace vask {
@@ -91,7 +91,8 @@ public:
     // bugs" (one undo step when it repaired something).
     void OnCheckLevel(bool repair);
 
-    // "ID# %d    %s", with " (Image)" for picture entries.
+    // "ID# %d    %s" with each level's position and name, " (Image)" added
+    // for picture entries.
     QStringList LevelLines() const;
 
     static QString NoMapsMessage();

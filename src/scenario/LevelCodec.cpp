@@ -712,4 +712,18 @@ std::vector<ChunkInfo> ListChunks(const uint8_t* data, size_t size, size_t chunk
     return chunks;
 }
 
+bool ReadMissionInfoOnly(const uint8_t* data, size_t size, size_t chunkHeaderSize, MissionInfo& mission) {
+    chunkHeaderSize = std::max(chunkHeaderSize, kOldChunkHeaderSize);
+    for (const ChunkInfo& c : ListChunks(data, size, chunkHeaderSize)) {
+        if (c.tag != tag::Minf) continue;
+        const size_t body = size_t(c.offset) + chunkHeaderSize;
+        if (body > size || c.length > size - body) return false;
+        if (c.length != layout::kMissionInfoSize && c.length != layout::kShortMissionInfoSize) return false;
+        ByteReader r(data + body, c.length);
+        layout::ReadMissionInfo(r, mission, c.length == layout::kMissionInfoSize);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace vask

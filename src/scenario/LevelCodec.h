@@ -76,4 +76,8 @@ struct ChunkInfo {
 std::vector<ChunkInfo> ListChunks(const uint8_t* data, size_t size,
                                   size_t chunkHeaderSize = kChunkHeaderSize);
 
+// Reads just the level's 'Minf' chunk (its name and flags) without decoding
+// the rest; false when the region holds no whole one.
+bool ReadMissionInfoOnly(const uint8_t* data, size_t size, size_t chunkHeaderSize, MissionInfo& mission);
+
 }  // namespace vask

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -110,8 +111,8 @@ void CopyMissionToEntry(const MissionInfo& m, DirectoryEntry& e) {
 // decodes as an empty level. Without names in the directory the level's own
 // 'Minf' has them.
 std::unique_ptr<Level> DecodeEntry(const uint8_t* data, size_t size, DirectoryEntry& e, bool named,
-                                   const EditorSettings& settings, const LevelFormat& format, LevelRepairs* repairs,
-                                   ReportSink& report) {
+                                   const EditorSettings& settings, const LevelFormat& format,
+                                   LevelRepairs* repairs, ReportSink& report) {
     auto level = std::make_unique<Level>();
     const size_t offset = e.dataOffset < size ? e.dataOffset : size;
     const size_t length = e.dataLength < size - offset ? e.dataLength : size - offset;
@@ -314,14 +315,22 @@ bool Scenario::LoadBytes(const uint8_t* data, size_t size, const std::string& si
         progress.Phase("Loading headers...", MapLabel(i));
         progress.Step();
     }
+    const bool named = h.applicationDataSize >= kApplicationDataSize;
     if (prompt && sinks.selector && count > 0) {
-        for (DirectoryEntry& e : read) e.selected = false;
+        for (DirectoryEntry& e : read) {
+            e.selected = false;
+            // Without names in the directory the selection shows each level's own.
+            MissionInfo mission;
+            if (!named && e.dataOffset < size &&
+                ReadMissionInfoOnly(data + e.dataOffset, std::min<size_t>(e.dataLength, size - e.dataOffset),
+                                    format.chunkHeaderSize, mission))
+                e.SetLevelName(mission.LevelName());
+        }
         if (!sinks.selector->SelectLevels(read)) {
             for (DirectoryEntry& e : read) e.selected = false;
         }
     }
 
-    const bool named = h.applicationDataSize >= kApplicationDataSize;
     LayerScope layer(1);
     std::vector<Level*> byPosition(read.size(), nullptr);
     progress.Phase("Loading maps...", "");
