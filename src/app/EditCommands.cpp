@@ -135,7 +135,8 @@ void DeclareEditCommands(CommandRegistry& r) {
                .menu = "&Edit",
                .run =
                    [](const CommandContext& c) {
-                       if (c.view->RequireLevel()) EditSelectionProperties(c.view, *c.view->Document());
+                       if (c.view->RequireLevel())
+                           EditSelectionProperties(c.view, *c.view->Document(), c.view->DisplayFlags());
                    },
                .state = rule::NeedsView});
     r.Declare({.id = cmd::OpenEditorSettings,

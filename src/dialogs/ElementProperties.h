@@ -3,6 +3,8 @@
 // document's current level.
 #pragma once
 
+#include <cstdint>
+
 class QWidget;
 
 namespace vask {
@@ -10,6 +12,7 @@ namespace vask {
 class MapDocument;
 
 // False when nothing is selected, the dialog was cancelled or nothing changed.
-bool EditSelectionProperties(QWidget* parent, MapDocument& document);
+// An annotation's polygon is looked for among those visible under `displayFlags`.
+bool EditSelectionProperties(QWidget* parent, MapDocument& document, uint32_t displayFlags = ~0u);
 
 }  // namespace vask

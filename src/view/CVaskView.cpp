@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "dialogs/GameTextField.h"
+#include "dialogs/AnnotationDialog.h"
 #include "editing/Edit.h"
 #include "editing/Selection.h"
 #include "editing/SelectionQueries.h"
@@ -80,8 +80,8 @@ CVaskView::CVaskView(MapDocument* document, QWidget* parent) : QWidget(parent), 
     setAttribute(Qt::WA_OpaquePaintEvent);
     showMessage = [this](const QString& text) { QMessageBox::information(this, "vask", text); };
     // The text is stored in the game's character set, as typed.
-    askAnnotation = [this](std::string& text, int&) {
-        return AskGameText(this, "Annotation", "Text:", int(sizeof(Annotation::text)), text);
+    askAnnotation = [this](std::string& text, int& polygonIndex) {
+        return AskAnnotation(this, text, polygonIndex);
     };
     clock = [] {
         static QElapsedTimer timer = [] {

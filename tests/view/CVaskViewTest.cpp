@@ -2,6 +2,7 @@
 // the test's own.
 #include <QtTest>
 
+#include "dialogs/AnnotationDialog.h"
 #include "dialogs/GameTextField.h"
 #include "editing/Selection.h"
 #include "model/EditorSettings.h"
@@ -221,13 +222,12 @@ private slots:
     void newAnnotationStoresTypedTextInTheGameCharacterSet() {
         QString refusal;
         QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<GameTextDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<AnnotationDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            dialog->Field()->clear();
+            dialog->text->clear();
             for (QChar c : QString::fromUtf8("Tür é\u0142"))
-                QTest::sendKeyEvent(QTest::Click, dialog->Field(), Qt::Key_unknown, QString(c),
-                                    Qt::NoModifier);
-            refusal = dialog->Refusal();
+                QTest::sendKeyEvent(QTest::Click, dialog->text, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            refusal = dialog->text->LastRefusal();
             dialog->accept();
         });
         view->NewAnnotation();
