@@ -3,6 +3,7 @@
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "dialogs/ObjectFinderDialog.h"
 #include "model/DefaultRecords.h"
 #include "view/CVaskView.h"
 
@@ -215,7 +216,13 @@ void DeclareMapCommands(CommandRegistry& r) {
                .text = "Find by index",
                .prompt = "Find a map object by it's index",
                .tooltip = "Find by index",
-               .icon = true});
+               .icon = true,
+               .run =
+                   [](const CommandContext& c) {
+                       if (c.view->RequireLevel() && FindByIndex(c.view, *c.view->Document()))
+                           c.view->CenterView();
+                   },
+               .state = rule::NeedsView});
     r.Declare({.id = cmd::View3D,
                .text = "3D View",
                .prompt = "View map from a 3-D perspective",

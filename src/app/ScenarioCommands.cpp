@@ -4,7 +4,11 @@
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "dialogs/HeightSelectionDialog.h"
+#include "dialogs/LightSelectionDialog.h"
 #include "dialogs/MissionInfoDialog.h"
+#include "dialogs/ObjectFinderDialog.h"
+#include "dialogs/TagSelectionDialog.h"
 #include "tools/KeyCommands.h"
 #include "view/CVaskView.h"
 #include "view/ToolAdapter.h"
@@ -37,6 +41,15 @@ Command UtilityItem(int id, const char* text, const char* prompt, const char* to
 Command OnView(Command c, void (*run)(ToolHost&)) {
     c.run = [run](const CommandContext& ctx) {
         if (ctx.view->RequireLevel()) run(ctx.view->Host());
+    };
+    c.state = rule::NeedsView;
+    return c;
+}
+
+// A selection query asked by its dialog; the view is centred on the result.
+Command WithDialog(Command c, bool (*ask)(QWidget*, MapDocument&)) {
+    c.run = [ask](const CommandContext& ctx) {
+        if (ctx.view->RequireLevel() && ask(ctx.view, *ctx.view->Document())) ctx.view->CenterView();
     };
     c.state = rule::NeedsView;
     return c;
@@ -95,16 +108,24 @@ void DeclareScenarioCommands(CommandRegistry& r) {
 
 void DeclareUtilityCommands(CommandRegistry& r) {
     using namespace cmd;
-    r.Declare(UtilityItem(SelectByTag, "Select according to tag...",
-                          "Select the polygons, lines and platforms of a tag"));
-    r.Declare(UtilityItem(SelectByLight, "Select according to light...", "Select what a lightsource lights"));
-    r.Declare(
-        UtilityItem(SelectByMedium, "Select according to medium...", "Select the polygons of a medium"));
-    r.Declare(
-        UtilityItem(SelectByHeight, "Select according to height...", "Select polygons by their heights"));
-    r.Declare(OnView(UtilityItem(SelectPolygonSides, "Select sides of selected polygons",
-                                 "Select the sides of the selected polygons"),
-                     SelectSidesOfSelection));
+    r.Declare(WithDialog(
+        UtilityItem(cmd::SelectByTag, "Select according to tag...",
+                    "Selects anything that is associated with a particular tag", "Select tagged objects"),
+        SelectAccordingToTag));
+    r.Declare(WithDialog(
+        UtilityItem(cmd::SelectByLight, "Select according to light...",
+                    "Selects polygons or sides with a particular lightsource", "Select lighted objects"),
+        SelectAccordingToLight));
+    r.Declare(WithDialog(UtilityItem(SelectByMedium, "Select according to medium...",
+                                     "Select polygons that use a particular medium", "Select by medium"),
+                         SelectAccordingToMedium));
+    r.Declare(WithDialog(UtilityItem(cmd::SelectByHeight, "Select according to height...",
+                                     "Select polygons according to height", "Select by height"),
+                         SelectAccordingToHeight));
+    r.Declare(OnView(
+        UtilityItem(SelectPolygonSides, "Select sides of selected polygons",
+                    "Select sides that are associated with selected polygons", "Select sides of selection"),
+        SelectSidesOfSelection));
     r.Declare(OnView(UtilityItem(SelectOverlappingPoints, "Select overlapping points",
                                  "Select overlapping points (which can cause divide-by-zero errors)",
                                  "Select overlapping points"),

@@ -2,6 +2,7 @@
 
 #include "document/Transaction.h"
 #include "editing/Edit.h"
+#include "editing/Selection.h"
 #include "view/MapDocument.h"
 
 namespace vask {
@@ -21,6 +22,17 @@ bool EditCurrentLevel(MapDocument& document, const std::string& stepName,
     bool written = false;
     document.Apply(stepName, [&](Edit& edit) { written = write(edit); });
     return written;
+}
+
+bool ReplaceSelection(MapDocument& document, const std::function<void(Edit&)>& query) {
+    if (!document.CurrentLevel()) return false;
+    return document.Apply(
+        "Select",
+        [&](Edit& edit) {
+            DeselectAll(edit);
+            query(edit);
+        },
+        EditOptions{.recorded = false, .mergeKey = ""});
 }
 
 }  // namespace vask

@@ -19,3 +19,12 @@ bool EditCurrentLevel(MapDocument& document, const std::string& stepName,
                       const std::function<bool(Edit&)>& write);
 
 }  // namespace vask
+
+namespace vask {
+
+// Runs a selection query on the current level in place of its selection:
+// everything is deselected first. A selection is no undo step, so this is
+// one unrecorded edit. False without a current level.
+bool ReplaceSelection(MapDocument& document, const std::function<void(Edit&)>& query);
+
+}  // namespace vask

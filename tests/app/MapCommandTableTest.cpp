@@ -16,7 +16,10 @@
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "app/MapPrinting.h"
+#include "dialogs/DialogRunner.h"
 #include "dialogs/GeneratorDialogs.h"
+#include "dialogs/NumberEdit.h"
+#include "dialogs/ObjectFinderDialog.h"
 #include "editing/LevelBuilder.h"
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
@@ -111,7 +114,42 @@ std::vector<Row> Rows() {
          false, false, true},
         {LowerPolygon, "Lower ceiling and floor height by 128 units", "Lower Polygon", K(Qt::Key_PageDown),
          false, false, true},
-        {SelectPolygonSides, nullptr, nullptr, {}, false, false, true},
+        {SelectPolygonSides,
+         "Select sides that are associated with selected polygons",
+         "Select sides of selection",
+         {},
+         false,
+         false,
+         true},
+        {cmd::SelectByTag,
+         "Selects anything that is associated with a particular tag",
+         "Select tagged objects",
+         {},
+         false,
+         false,
+         true},
+        {cmd::SelectByLight,
+         "Selects polygons or sides with a particular lightsource",
+         "Select lighted objects",
+         {},
+         false,
+         false,
+         true},
+        {SelectByMedium,
+         "Select polygons that use a particular medium",
+         "Select by medium",
+         {},
+         false,
+         false,
+         true},
+        {cmd::SelectByHeight,
+         "Select polygons according to height",
+         "Select by height",
+         {},
+         false,
+         false,
+         true},
+        {cmd::FindByIndex, "Find a map object by it's index", "Find by index", {}, false, false, true},
         {SelectOverlappingPoints,
          "Select overlapping points (which can cause divide-by-zero errors)",
          "Select overlapping points",
@@ -257,7 +295,8 @@ private slots:
 
     void levelCommandsWithoutALevelSayThereIsNone() {
         for (int id : {cmd::ZoomIn, cmd::MergePoints, cmd::DeleteSelection, cmd::RaiseFloor,
-                       cmd::NewAnnotation, cmd::SelectOverlappingPoints, cmd::FilePrint}) {
+                       cmd::NewAnnotation, cmd::SelectOverlappingPoints, cmd::FilePrint, cmd::SelectByTag,
+                       cmd::SelectByLight, cmd::SelectByMedium, cmd::SelectByHeight, cmd::FindByIndex}) {
             fx_->prompts.messages.clear();
             Frame().RunCommand(id);
             QCOMPARE(fx_->prompts.messages.size(), 1);
@@ -304,6 +343,31 @@ private slots:
         Frame().RunCommand(cmd::MergePoints);
         QCOMPARE(level.points.size(), points - 1);
         QVERIFY(fx_->prompts.confirmations.isEmpty());
+    }
+
+    // The finder selects in place of the selection and centres the view on
+    // what it found; no undo step.
+    void findByIndexSelectsAndCentres() {
+        TwoRooms();
+        CVaskView& view = View();
+        view.resize(800, 600);
+        const bool couldUndo = Frame().ActiveDocument()->CanUndo();
+        SetDialogDriver([](QDialog& d) {
+            auto& finder = static_cast<ObjectFinderDialog&>(d);
+            finder.type->setCurrentIndex(0);
+            finder.index->setText("1");
+            finder.accept();
+        });
+        Frame().RunCommand(cmd::FindByIndex);
+        SetDialogDriver(nullptr);
+        const Level& level = CurrentLevel();
+        QVERIFY(!level.polygons[0]->IsSelected());
+        QVERIFY(level.polygons[1]->IsSelected());
+        int32_t x, y;
+        view.DeviceToMap(QPoint(view.width() / 2, view.height() / 2), x, y);
+        QVERIFY2(std::abs(x - 3072) <= 64 && std::abs(y - 1024) <= 64,
+                 qPrintable(QString("%1 %2").arg(x).arg(y)));
+        QCOMPARE(Frame().ActiveDocument()->CanUndo(), couldUndo);
     }
 
     void newAnnotationAtTheWindowsCentre() {
