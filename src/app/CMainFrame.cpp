@@ -197,6 +197,9 @@ void CMainFrame::RunCommand(int id) {
     // A gesture in progress ends before any command runs.
     if (CVaskView* view = Context().view) view->BringToRest();
     command->run(Context());
+    // The map takes the keys again once a command or its dialog is done, so
+    // the keypad and the one-letter keys work without a click.
+    if (CVaskView* view = Context().view; view && !QApplication::activeModalWidget()) view->setFocus();
     UpdateCommands();
 }
 

@@ -15,6 +15,7 @@
 #include "dialogs/SettingsStore.h"
 #include "dialogs/UserPrompts.h"
 #include "scenario/Scenario.h"
+#include "view/CVaskView.h"
 
 namespace vask {
 
@@ -108,6 +109,7 @@ CChildFrame* CMainFrame::CreateChild(CVaskDoc& doc) {
     mdi_->setActiveSubWindow(child);
     RetitleChildren(doc);
     MakeCurrent(child);
+    child->View().setFocus();
     return child;
 }
 

@@ -47,6 +47,7 @@ enum : int {
     ViewDebugWindow = 32936,
     SetShapesFile = 32954,
     ViewHistory = 32961,
+    ZoomToFit = 33201,
 
     // Window
     WindowNew = 57648,

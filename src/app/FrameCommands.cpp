@@ -150,6 +150,16 @@ void DeclareViewMenuCommands(CommandRegistry& r) {
                      [](CMainFrame& f) -> QWidget* { return &f.DebugResults(); }));
     r.Declare(Toggle(cmd::ViewHistory, "&History", "Show or hide the list of undo steps",
                      [](CMainFrame& f) -> QWidget* { return &f.History(); }));
+    // Ctrl+0, as in other programs that fit a picture to the window.
+    r.Declare({.id = cmd::ZoomToFit,
+               .text = "Zoom to &Fit",
+               .prompt = "Show the whole level in the window",
+               .tooltip = "Zoom to Fit",
+               .shortcuts = {Ctrl(Qt::Key_0)},
+               .menu = "&View",
+               .separatorBefore = true,
+               .run = [](const CommandContext& c) { c.view->ZoomToFit(); },
+               .state = rule::NeedsView});
     r.Declare({.id = cmd::SetShapesFile,
                .text = "Set S&hapes File...",
                .prompt = "Choose the shapes file the textures come from",

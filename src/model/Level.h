@@ -38,6 +38,9 @@ public:
     double viewScale = 256.0;
     int32_t viewOriginX = 0;
     int32_t viewOriginY = 0;
+    // False until a side file or a view gave this level a view of its own;
+    // such a level is shown fitted to the window.
+    bool viewStored = false;
     int16_t shadingHeightLow = -8192;
     int16_t shadingHeightHigh = 8192;
 

@@ -58,6 +58,7 @@ std::unique_ptr<Level> CloneLevel(const Level& level) {
     c.viewScale = level.viewScale;
     c.viewOriginX = level.viewOriginX;
     c.viewOriginY = level.viewOriginY;
+    c.viewStored = level.viewStored;
     c.shadingHeightLow = level.shadingHeightLow;
     c.shadingHeightHigh = level.shadingHeightHigh;
     c.missionInfo = level.missionInfo;
@@ -146,6 +147,7 @@ void SwapLevelContents(Level& a, Level& b) {
     swap(a.viewScale, b.viewScale);
     swap(a.viewOriginX, b.viewOriginX);
     swap(a.viewOriginY, b.viewOriginY);
+    swap(a.viewStored, b.viewStored);
     swap(a.shadingHeightLow, b.shadingHeightLow);
     swap(a.shadingHeightHigh, b.shadingHeightHigh);
     swap(a.missionInfo, b.missionInfo);

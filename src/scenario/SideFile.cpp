@@ -66,6 +66,7 @@ const char* KindName(uint16_t kind) {
 
 void ApplyView(Level& level, const Record& r, int position, ReportSink& report) {
     const std::string where = " for map #" + std::to_string(position) + " in the side file";
+    level.viewStored = true;
     switch (r.index) {
         case SideFileView::GridSpacing:
             // A spacing of 0 would stall the grid commands and divide by zero when snapping.

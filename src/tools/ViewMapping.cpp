@@ -72,6 +72,31 @@ bool ZoomOut(const ViewMapping& m, double& scale, int32_t& originX, int32_t& ori
     return true;
 }
 
+namespace {
+
+bool ZoomAbout(const ViewMapping& m, int px, int py, double factor, double& scale, int32_t& originX,
+               int32_t& originY) {
+    const double next = scale * factor;
+    if (factor > 1 ? !(next < kMaxScale) : !(next > kMinScale)) return false;
+    const int32_t lx = m.DeviceToLogicalX(px);
+    const int32_t ly = m.DeviceToLogicalY(py);
+    const ViewMapping at0 = ViewMapping::Make(m.width, m.height, next, 0, 0);
+    originX = ClampOrigin(int64_t(lx) - at0.PixelsToLogicalX(px), kPanLimit);
+    originY = ClampOrigin(int64_t(ly) - at0.PixelsToLogicalY(py), kPanLimit);
+    scale = next;
+    return true;
+}
+
+}  // namespace
+
+bool ZoomInAt(const ViewMapping& m, int px, int py, double& scale, int32_t& originX, int32_t& originY) {
+    return ZoomAbout(m, px, py, kZoomInFactor, scale, originX, originY);
+}
+
+bool ZoomOutAt(const ViewMapping& m, int px, int py, double& scale, int32_t& originX, int32_t& originY) {
+    return ZoomAbout(m, px, py, kZoomOutFactor, scale, originX, originY);
+}
+
 void CenteredOrigin(const ViewMapping& m, int32_t cx, int32_t cy, int32_t& originX, int32_t& originY) {
     ViewMapping at0 = m;
     at0.originX = at0.originY = 0;

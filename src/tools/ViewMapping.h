@@ -76,6 +76,10 @@ int32_t SnapCoordinate(int32_t v, uint32_t spacing);
 // whose mapping is `m`, keeping the window's centre in place.
 bool ZoomIn(const ViewMapping& m, double& scale, int32_t& originX, int32_t& originY);
 bool ZoomOut(const ViewMapping& m, double& scale, int32_t& originX, int32_t& originY);
+// The same steps about pixel (px, py): the logical point under it stays
+// under it (the mouse wheel zooms this way).
+bool ZoomInAt(const ViewMapping& m, int px, int py, double& scale, int32_t& originX, int32_t& originY);
+bool ZoomOutAt(const ViewMapping& m, int px, int py, double& scale, int32_t& originX, int32_t& originY);
 
 // The origin that puts logical point (cx, cy) at the window's centre.
 void CenteredOrigin(const ViewMapping& m, int32_t cx, int32_t cy, int32_t& originX, int32_t& originY);

@@ -131,12 +131,27 @@ const CVaskView::ViewState& CVaskView::State() const {
     if (level != stateLevel_) {
         stateLevel_ = level;
         state_ = level ? StoredState(*level) : ViewState{};
+        fitPending_ = level && !level->viewStored;
+        if (fitPending_) FitState();
     }
     return state_;
 }
 
+void CVaskView::FitState() const {
+    const Level* level = stateLevel_;
+    if (!level) return;
+    MapRect bounds;
+    {
+        LevelGuard::Scope guard(level->Guard());
+        bounds = LevelBounds(*level);
+    }
+    FitMapRect(bounds, width(), height(), 0.05, state_.scale, state_.originX, state_.originY);
+}
+
 CVaskView::ViewState& CVaskView::LiveState() {
     State();
+    // The user's own zoom or pan from here on.
+    fitPending_ = false;
     return state_;
 }
 
@@ -158,6 +173,7 @@ void CVaskView::StoreViewState() {
             l.viewOriginX = live.originX;
             l.viewOriginY = live.originY;
             l.gridSpacing = live.grid;
+            l.viewStored = true;
             edit.Touch(ChangeKind::ViewState);
         },
         options, level);
@@ -264,6 +280,15 @@ void CVaskView::ZoomToFit() {
     ViewState& v = LiveState();
     FitMapRect(bounds, width(), height(), 0.05, v.scale, v.originX, v.originY);
     update();
+}
+
+void CVaskView::ZoomAt(QPoint pixel, bool in) {
+    if (!RequireLevel()) return;
+    const ViewMapping m = Mapping();
+    ViewState& v = LiveState();
+    const bool zoomed = in ? ZoomInAt(m, pixel.x(), pixel.y(), v.scale, v.originX, v.originY)
+                           : ZoomOutAt(m, pixel.x(), pixel.y(), v.scale, v.originX, v.originY);
+    if (zoomed) update();
 }
 
 void CVaskView::CenterView() {
@@ -523,6 +548,8 @@ void CVaskView::paintEvent(QPaintEvent* event) {
 
 void CVaskView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    State();
+    if (fitPending_) FitState();
     update();
 }
 
@@ -650,10 +677,7 @@ void CVaskView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CVaskView::wheelEvent(QWheelEvent* event) {
     const int delta = int(int16_t(event->angleDelta().y()));
-    if (delta >= 1)
-        ZoomIn();
-    else if (delta < 0)
-        ZoomOut();
+    if (delta != 0) ZoomAt(event->position().toPoint(), delta > 0);
     event->accept();
 }
 

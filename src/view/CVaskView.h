@@ -3,7 +3,8 @@
 // hands mouse and key events to the current tool. The view owns no map
 // data: it keeps DisplayFlags, the snap and grid flags and its tools; the
 // per-level scale, origin and grid spacing live in the Level, so switching
-// levels shows each as it was last seen. Painting goes through MapPainter.
+// levels shows each as it was last seen; a level never seen before opens
+// fitted to the window. Painting goes through MapPainter.
 #pragma once
 
 #include <QCursor>
@@ -66,6 +67,8 @@ public:
     void ZoomOut();
     // The whole level in the window.
     void ZoomToFit();
+    // The wheel's zoom: about a pixel, which keeps the map point under it.
+    void ZoomAt(QPoint pixel, bool in);
     void CenterView();
     // Numeric keypad 2, 4, 6, 8 (Qt::Key_2 ...): a quarter (Ctrl: an eighth)
     // of the window down, left, right, up.
@@ -162,6 +165,8 @@ private:
     static ViewState StoredState(const Level& level);
     const ViewState& State() const;
     ViewState& LiveState();
+    // Fits the level shown into the window (for a level with no view of its own).
+    void FitState() const;
 
     struct ToolSlot {
         std::unique_ptr<MapTool> tool;
@@ -177,6 +182,9 @@ private:
     MapDocument* document_;
     mutable const Level* stateLevel_ = nullptr;  // the level state_ belongs to
     mutable ViewState state_;
+    // The level shown had no view of its own and is fitted to the window
+    // until the user zooms or pans.
+    mutable bool fitPending_ = false;
     uint32_t displayFlags_ = Display::Initial;
     bool snapOn_ = true;
     bool snapLeft_ = true;

@@ -119,6 +119,46 @@ TEST(ViewMappingTest, ZoomKeepsTheCentre) {
     EXPECT_NEAR(after.DeviceToLogicalY(500), cy, 4);
 }
 
+TEST(ViewMappingTest, ZoomAtAPixelKeepsThePointUnderIt) {
+    struct Case {
+        int px, py;
+        double scale;
+        int32_t ox, oy;
+        bool in;
+    };
+    const Case cases[] = {
+        {0, 0, 256.0, 0, 0, true},
+        {799, 599, 256.0, 0, 0, true},
+        {123, 456, 256.0, -5000, 7000, true},
+        {400, 300, 9000.0, 100, -100, true},
+        {123, 456, 256.0, -5000, 7000, false},
+        {799, 1, 30.0, 2000, 2000, false},
+    };
+    for (const Case& c : cases) {
+        double scale = c.scale;
+        int32_t ox = c.ox, oy = c.oy;
+        const ViewMapping before = ViewMapping::Make(800, 600, scale, ox, oy);
+        const int32_t lx = before.DeviceToLogicalX(c.px), ly = before.DeviceToLogicalY(c.py);
+        ASSERT_TRUE(c.in ? ZoomInAt(before, c.px, c.py, scale, ox, oy)
+                         : ZoomOutAt(before, c.px, c.py, scale, ox, oy));
+        EXPECT_DOUBLE_EQ(scale, c.scale * (c.in ? kZoomInFactor : kZoomOutFactor));
+        const ViewMapping after = ViewMapping::Make(800, 600, scale, ox, oy);
+        EXPECT_EQ(after.DeviceToLogicalX(c.px), lx) << c.px << "," << c.py;
+        EXPECT_EQ(after.DeviceToLogicalY(c.py), ly) << c.px << "," << c.py;
+    }
+}
+
+TEST(ViewMappingTest, ZoomAtStopsAtTheLimits) {
+    double scale = 15000.0;
+    int32_t ox = 10, oy = 20;
+    EXPECT_FALSE(ZoomInAt(ViewMapping::Make(800, 600, scale, ox, oy), 5, 5, scale, ox, oy));
+    scale = 20.0;
+    EXPECT_FALSE(ZoomOutAt(ViewMapping::Make(800, 600, scale, ox, oy), 5, 5, scale, ox, oy));
+    EXPECT_EQ(ox, 10);
+    EXPECT_EQ(oy, 20);
+    EXPECT_DOUBLE_EQ(scale, 20.0);
+}
+
 TEST(ViewMappingTest, CentredOrigin) {
     int32_t ox, oy;
     ViewMapping m = ViewMapping::Make(801, 601, 256.0, 555, 555);
