@@ -114,7 +114,8 @@ void FitMapRect(const MapRect& map, int width, int height, double margin, double
         const double lw = std::max(1.0, (double(map.right) - map.left) / 4.0 * (1.0 + margin));
         const double lh = std::max(1.0, (double(map.bottom) - map.top) / 4.0 * (1.0 + margin));
         scale = std::min(width * 1024.0 / lw, height * 1024.0 / lh);
-        scale = std::clamp(scale, kMinScale, kMaxScale / kZoomInFactor);
+        // A whole scale, as the side file stores it; rounding down still fits.
+        scale = std::clamp(std::floor(scale), kMinScale, kMaxScale / kZoomInFactor);
     }
     const ViewMapping m = ViewMapping::Make(width, height, scale, 0, 0);
     const int64_t cx = map.IsEmpty() ? 0 : (int64_t(map.left) + map.right) / 2;

@@ -154,12 +154,19 @@ private slots:
     }
 
     void wheelAndKeypadZoom() {
+        // The wheel zooms about the cursor: the map point under it stays.
+        int32_t x0, y0, x1, y1;
+        view->DeviceToMap(QPoint(10, 10), x0, y0);
         Wheel(*view, 120);
         QCOMPARE(view->Scale(), 384.0);
-        QCOMPARE(view->OriginX(), 532);
-        QCOMPARE(view->OriginY(), 400);
+        view->DeviceToMap(QPoint(10, 10), x1, y1);
+        QCOMPARE(x1, x0);
+        QCOMPARE(y1, y0);
         Wheel(*view, -1);  // the size of the delta does not matter
         QCOMPARE(view->Scale(), 256.0);
+        view->DeviceToMap(QPoint(10, 10), x1, y1);
+        QCOMPARE(x1, x0);
+        QCOMPARE(y1, y0);
         Wheel(*view, 0);
         QCOMPARE(view->Scale(), 256.0);
         view->ZoomIn();

@@ -29,6 +29,8 @@ public:
 
     Level& AddLevel() {
         levels.push_back(std::make_unique<Level>());
+        // As if read with a side file: the view tests set the view themselves.
+        levels.back()->viewStored = true;
         entries.emplace_back();
         if (current < 0) current = 0;
         return *levels.back();

@@ -47,7 +47,8 @@ public:
 private:
     static std::unique_ptr<Scenario> OneLevel() {
         auto s = std::make_unique<Scenario>(false);
-        s->AddLevel();
+        // The gestures are given in pixels of the default view.
+        s->AddLevel().viewStored = true;
         return s;
     }
 };
