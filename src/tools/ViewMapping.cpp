@@ -105,7 +105,7 @@ void CenteredOrigin(const ViewMapping& m, int32_t cx, int32_t cy, int32_t& origi
 }
 
 void FitMapRect(const MapRect& map, int width, int height, double margin, double& scale, int32_t& originX,
-                int32_t& originY) {
+                int32_t& originY, bool wholeScale) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (map.IsEmpty()) {
@@ -114,8 +114,8 @@ void FitMapRect(const MapRect& map, int width, int height, double margin, double
         const double lw = std::max(1.0, (double(map.right) - map.left) / 4.0 * (1.0 + margin));
         const double lh = std::max(1.0, (double(map.bottom) - map.top) / 4.0 * (1.0 + margin));
         scale = std::min(width * 1024.0 / lw, height * 1024.0 / lh);
-        // A whole scale, as the side file stores it; rounding down still fits.
-        scale = std::clamp(std::floor(scale), kMinScale, kMaxScale / kZoomInFactor);
+        scale = std::clamp(scale, kMinScale, kMaxScale / kZoomInFactor);
+        if (wholeScale) scale = std::floor(scale);  // rounding down still fits
     }
     const ViewMapping m = ViewMapping::Make(width, height, scale, 0, 0);
     const int64_t cx = map.IsEmpty() ? 0 : (int64_t(map.left) + map.right) / 2;

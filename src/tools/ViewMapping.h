@@ -92,8 +92,10 @@ inline constexpr int32_t kAutoScrollLimit = 32700;
 // The scale and origin that show a map rectangle whole and centred in a
 // W x H window, with `margin` (a fraction) of room around it. An empty
 // rectangle gives the default scale with map point (0, 0) in the centre.
+// `wholeScale` rounds the scale down to a whole number, as the side file
+// stores it.
 void FitMapRect(const MapRect& map, int width, int height, double margin, double& scale, int32_t& originX,
-                int32_t& originY);
+                int32_t& originY, bool wholeScale = false);
 
 // MarkerSize: 80 HIMETRIC (0.8 mm) in logical units on a surface of `dpi`.
 struct MarkerSize {

@@ -145,7 +145,7 @@ void CVaskView::FitState() const {
         LevelGuard::Scope guard(level->Guard());
         bounds = LevelBounds(*level);
     }
-    FitMapRect(bounds, width(), height(), 0.05, state_.scale, state_.originX, state_.originY);
+    FitMapRect(bounds, width(), height(), 0.05, state_.scale, state_.originX, state_.originY, true);
 }
 
 CVaskView::ViewState& CVaskView::LiveState() {
@@ -278,7 +278,7 @@ void CVaskView::ZoomToFit() {
         bounds = LevelBounds(*level);
     }
     ViewState& v = LiveState();
-    FitMapRect(bounds, width(), height(), 0.05, v.scale, v.originX, v.originY);
+    FitMapRect(bounds, width(), height(), 0.05, v.scale, v.originX, v.originY, true);
     update();
 }
 

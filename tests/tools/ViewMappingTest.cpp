@@ -159,6 +159,26 @@ TEST(ViewMappingTest, ZoomAtStopsAtTheLimits) {
     EXPECT_DOUBLE_EQ(scale, 20.0);
 }
 
+TEST(ViewMappingTest, AFittedRectangleLiesInsideTheWindow) {
+    const MapRect rects[] = {{20000, 20000, 26000, 24000}, {-32000, -100, 32000, 100}, {-5, -5, 5, 5},
+                             {-30000, -30000, 30000, 30000}};
+    for (const MapRect& r : rects) {
+        for (bool whole : {false, true}) {
+            double scale;
+            int32_t ox, oy;
+            FitMapRect(r, 800, 600, 0.05, scale, ox, oy, whole);
+            if (whole) {
+                EXPECT_EQ(scale, std::floor(scale));
+            }
+            const MapRect px = ViewMapping::Make(800, 600, scale, ox, oy).LogicalToDevice(MapToLogical(r));
+            EXPECT_GE(px.left, 0) << r.left << " whole " << whole;
+            EXPECT_GE(px.top, 0) << r.top << " whole " << whole;
+            EXPECT_LE(px.right, 800) << r.right << " whole " << whole;
+            EXPECT_LE(px.bottom, 600) << r.bottom << " whole " << whole;
+        }
+    }
+}
+
 TEST(ViewMappingTest, CentredOrigin) {
     int32_t ox, oy;
     ViewMapping m = ViewMapping::Make(801, 601, 256.0, 555, 555);
