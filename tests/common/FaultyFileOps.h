@@ -1,6 +1,6 @@
 // File operations that fail on purpose: the Nth call of one kind fails with
-// a chosen error, returns corrupted bytes, or kills the process, so a test
-// can walk a save through every way it can break.
+// a chosen error, returns corrupted bytes, or kills the process before or
+// after the call, so a test can walk a save through every way it can break.
 #pragma once
 
 #include <signal.h>
@@ -19,9 +19,10 @@ namespace vask::test {
 enum class FileOp { Open, Write, Read, Fsync, Fchmod, Close, Rename, Link, Count };
 
 enum class Fault {
-    Error,    // the call fails with `error`
-    Corrupt,  // a read returns its bytes with one changed, or one too many
-    Kill,     // a write puts half its bytes down, then the process dies
+    Error,      // the call fails with `error`
+    Corrupt,    // a read returns its bytes with one changed, or one too many
+    Kill,       // the process dies instead of making the call (a write puts half its bytes down first)
+    KillAfter,  // the call is made, then the process dies
 };
 
 class FaultyFileOps : public FileOps {
@@ -35,17 +36,14 @@ public:
 
     int Open(const char* path, int flags, mode_t mode) override {
         if (Hit(FileOp::Open)) return Fail();
-        return FileOps::Open(path, flags, mode);
+        return After(FileOps::Open(path, flags, mode));
     }
     ssize_t Write(int fd, const void* data, size_t size) override {
         if (Hit(FileOp::Write)) {
-            if (fault_ == Fault::Kill) {
-                FileOps::Write(fd, data, size / 2);
-                raise(SIGKILL);
-            }
+            if (fault_ == Fault::Kill) FileOps::Write(fd, data, size / 2);
             return Fail();
         }
-        return FileOps::Write(fd, data, size);
+        return After(FileOps::Write(fd, data, size));
     }
     ssize_t Read(int fd, void* data, size_t size) override {
         if (Hit(FileOp::Read)) {
@@ -56,32 +54,46 @@ public:
             if (n == 0 && size > 0) static_cast<uint8_t*>(data)[n++] = 0;
             return n;
         }
-        return FileOps::Read(fd, data, size);
+        return After(FileOps::Read(fd, data, size));
     }
-    int Fsync(int fd) override { return Hit(FileOp::Fsync) ? Fail() : FileOps::Fsync(fd); }
+    int Fsync(int fd) override { return Hit(FileOp::Fsync) ? Fail() : After(FileOps::Fsync(fd)); }
     int Fchmod(int fd, mode_t mode) override {
-        return Hit(FileOp::Fchmod) ? Fail() : FileOps::Fchmod(fd, mode);
+        return Hit(FileOp::Fchmod) ? Fail() : After(FileOps::Fchmod(fd, mode));
     }
     int Close(int fd) override {
+        const bool hit = Hit(FileOp::Close);
+        if (hit && fault_ == Fault::Kill) raise(SIGKILL);
         // The descriptor is closed either way, as the system does.
         const int r = FileOps::Close(fd);
-        return Hit(FileOp::Close) ? Fail() : r;
+        return hit ? Fail() : After(r);
     }
     int Rename(const char* from, const char* to) override {
-        return Hit(FileOp::Rename) ? Fail() : FileOps::Rename(from, to);
+        return Hit(FileOp::Rename) ? Fail() : After(FileOps::Rename(from, to));
     }
     int Link(const char* from, const char* to) override {
-        return Hit(FileOp::Link) ? Fail() : FileOps::Link(from, to);
+        return Hit(FileOp::Link) ? Fail() : After(FileOps::Link(from, to));
     }
 
 private:
+    // Counts the call; true when it is the one to fail. A call to fail
+    // after it is made is made first.
     bool Hit(FileOp op) {
         const int n = ++calls_[size_t(op)];
         if (op != op_ || n != at_) return false;
         struck_ = true;
+        if (fault_ == Fault::KillAfter) {
+            dieAfter_ = true;
+            return false;
+        }
         return true;
     }
+    template <class R>
+    R After(R result) {
+        if (dieAfter_) raise(SIGKILL);
+        return result;
+    }
     int Fail() {
+        if (fault_ == Fault::Kill) raise(SIGKILL);
         errno = error_;
         return -1;
     }
@@ -91,6 +103,7 @@ private:
     Fault fault_ = Fault::Error;
     int error_ = EIO;
     bool struck_ = false;
+    bool dieAfter_ = false;
     std::array<int, size_t(FileOp::Count)> calls_{};
 };
 
