@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "Version.h"
+#include "app/Autosave.h"
 #include "app/CChildFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
@@ -53,7 +54,8 @@ CMainFrame::CMainFrame(QWidget* parent)
       mdi_(new QMdiArea(this)),
       debug_(new DebugResultsWindow(this)),
       heights_(new HeightHelperWindow(this)),
-      history_(new HistoryDock(this)) {
+      history_(new HistoryDock(this)),
+      autosave_(std::make_unique<Autosaver>()) {
     setWindowTitle("vask");
     setObjectName("mainFrame");
     setCentralWidget(mdi_);
@@ -63,6 +65,8 @@ CMainFrame::CMainFrame(QWidget* parent)
     mdi_->setDocumentMode(true);
     setAcceptDrops(true);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::ActivatedChild);
+    autosave_->isBusy = [this](const CVaskDoc& doc) { return DocumentBusy(doc); };
+    connect(autosave_.get(), &Autosaver::Failed, this, [this](const QString& text) { SetPaneText(0, text); });
     ConnectReportNavigation(*this, *debug_);
 }
 
@@ -283,6 +287,7 @@ void CMainFrame::OnEditorSettings() {
     dialog.SetLevel(nullptr);
     dialog.SetSnapEdges(true, true);
     if (dialog.exec() != QDialog::Accepted) return;
+    autosave_->SetMinutes(AutosaveMinutes());
     RepaintViews();
 }
 

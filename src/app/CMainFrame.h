@@ -20,6 +20,7 @@ class QToolBar;
 
 namespace vask {
 
+class Autosaver;
 class CChildFrame;
 class CVaskDoc;
 class DebugResultsWindow;
@@ -68,6 +69,11 @@ public:
     // Asks about every modified document first, then closes them all; false,
     // with every document still open, when the user cancels any question.
     bool CloseAllDocuments();
+    // Offers each recovery file a run that did not close left behind:
+    // Restore opens it as a modified document, Discard removes it, Later
+    // keeps it for the next start.
+    void OfferRecovery();
+    Autosaver& Autosave() const { return *autosave_; }
     // The document of the current window (the current tab), kept by the
     // frame itself: menus, dialogs and other windows taking the focus do
     // not change it.
@@ -141,6 +147,8 @@ private:
     // The window that becomes current when `child` goes.
     CChildFrame* Neighbour(CChildFrame* child) const;
     void ConnectDocument(CVaskDoc& document);
+    // A view of the document is mid-gesture (or a mouse button is down).
+    bool DocumentBusy(const CVaskDoc& document) const;
 
     void LoadRecentFiles();
     void StoreRecentFiles() const;
@@ -158,6 +166,7 @@ private:
     HeightHelperWindow* heights_;
     HistoryDock* history_;
     std::vector<std::unique_ptr<CVaskDoc>> documents_;
+    std::unique_ptr<Autosaver> autosave_;
     QStringList recent_;
     int untitledCount_ = 0;
     CChildFrame* current_ = nullptr;

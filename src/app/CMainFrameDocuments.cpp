@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSettings>
 
+#include "app/Autosave.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
@@ -82,6 +83,7 @@ void CMainFrame::AddDocument(std::unique_ptr<CVaskDoc> document) {
     CVaskDoc& doc = *document;
     documents_.push_back(std::move(document));
     ConnectDocument(doc);
+    autosave_->Track(doc);
     CreateChild(doc);
     UpdateTitle();
     UpdateCommands();
@@ -331,6 +333,7 @@ void CMainFrame::ForgetDocument(CVaskDoc* document) {
         if (it->get() == document) {
             std::unique_ptr<CVaskDoc> gone = std::move(*it);
             documents_.erase(it);
+            autosave_->Forget(*gone);
             gone->OnClose();
             break;
         }

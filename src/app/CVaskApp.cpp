@@ -41,6 +41,7 @@ bool CVaskApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     frame_->ShowAsLastTime();
+    frame_->OfferRecovery();
     frame_->update();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "app/CVaskDoc.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "dialogs/UserPrompts.h"
 #include "document/Document.h"
 #include "document/PictureImport.h"
+#include "document/Recovery.h"
 #include "document/ScenarioFiles.h"
 #include "document/Transaction.h"
 #include "model/EditorSettings.h"
@@ -148,6 +150,43 @@ bool CVaskDoc::Save(const QString& path, QString& error) {
     // Saved once in the newer format, the file on disk is that format.
     if (ok) core_->ScenarioForPipeline().convertedFromOldFormat = false;
     return ok;
+}
+
+bool CVaskDoc::WriteRecovery(const QString& path, QString& error) {
+    emit StoreViewStates();
+    RecoveryInfo info;
+    info.originalPath = LocalPath(path_);
+    info.title = title_.toStdString();
+    info.writtenAt = QDateTime::currentSecsSinceEpoch();
+    std::string problem;
+    const bool ok =
+        vask::WriteRecovery(LocalPath(path), core_->ScenarioForPipeline(), info, CurrentSettings(), problem);
+    if (!ok) error = QString::fromStdString(problem);
+    return ok;
+}
+
+bool CVaskDoc::LoadRecovery(const QString& path, QString& error) {
+    RecoveryInfo info;
+    std::unique_ptr<Scenario> restored;
+    std::string problem;
+    if (!ReadRecovery(LocalPath(path), CurrentSettings(), info, restored, problem)) {
+        error = QString::fromStdString(problem);
+        return false;
+    }
+    core_->ReplaceScenario(std::move(restored));
+    core_->GetHistory().MarkUnsaved();
+    lastModified_ = true;
+    const QString original = QFile::decodeName(QByteArray::fromStdString(info.originalPath));
+    if (!original.isEmpty() && QFileInfo(original).isFile()) {
+        SetPathName(original);
+    } else {
+        path_.clear();
+        SetTitle(original.isEmpty() ? QString::fromStdString(info.title)
+                                    : QFileInfo(original).completeBaseName());
+    }
+    emit ModifiedChanged(true);
+    emit HistoryChanged();
+    return true;
 }
 
 void CVaskDoc::MarkSaved() {

@@ -32,6 +32,13 @@ public:
     bool Save(const QString& path, QString& error);
     // The file now matches the present state.
     void MarkSaved();
+    // Writes the present state to the recovery file at `path`; the scenario
+    // file is not touched and the document stays modified.
+    bool WriteRecovery(const QString& path, QString& error);
+    // Fills the (new, empty) document from a recovery file. It is modified
+    // and takes the scenario's path when that file is still there (else Save
+    // asks for a name).
+    bool LoadRecovery(const QString& path, QString& error);
 
     QString PathName() const { return path_; }
     // Also makes the file name the title.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "document/Backups.h"
+#include "document/Recovery.h"
 
 namespace vask {
 
@@ -75,6 +76,18 @@ int BackupCount() {
 void SetBackupCount(int count) {
     QSettings store(kSettingsOrganisation, kSettingsApplication);
     store.setValue(QString("%1/backups").arg(kSettingsGroup), std::clamp(count, 0, 99));
+}
+
+int AutosaveMinutes() {
+    QSettings store(kSettingsOrganisation, kSettingsApplication);
+    bool ok = false;
+    const int n = store.value(QString("%1/autosave").arg(kSettingsGroup)).toInt(&ok);
+    return ok ? std::clamp(n, 0, 999) : kDefaultAutosaveMinutes;
+}
+
+void SetAutosaveMinutes(int minutes) {
+    QSettings store(kSettingsOrganisation, kSettingsApplication);
+    store.setValue(QString("%1/autosave").arg(kSettingsGroup), std::clamp(minutes, 0, 999));
 }
 
 }  // namespace vask

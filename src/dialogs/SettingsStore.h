@@ -36,4 +36,9 @@ bool IsBooleanSetting(const char* name);
 int BackupCount();
 void SetBackupCount(int count);
 
+// Minutes between autosaves of modified documents ("autosave", 0 to 999,
+// 0 off; 5 when absent or not a number).
+int AutosaveMinutes();
+void SetAutosaveMinutes(int minutes);
+
 }  // namespace vask

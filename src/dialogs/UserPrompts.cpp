@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "dialogs/ConfirmDialog.h"
 #include "dialogs/ScenarioMapsDialog.h"
@@ -62,6 +63,20 @@ int DialogPrompts::ChooseLevel(QWidget* parent, const QStringList& lines, int cu
     ScenarioMapsDialog dialog(lines, current, parent);
     if (dialog.exec() != QDialog::Accepted) return -1;
     return dialog.ChosenPosition();
+}
+
+Prompts::RecoveryAnswer DialogPrompts::AskRecovery(QWidget* parent, const QString& description) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), description,
+                    QMessageBox::NoButton, parent);
+    QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton("Later", QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == restore) return RecoveryAnswer::Restore;
+    if (box.clickedButton() == discard) return RecoveryAnswer::Discard;
+    return RecoveryAnswer::Later;
 }
 
 }  // namespace vask

@@ -14,6 +14,7 @@ namespace vask {
 class Prompts {
 public:
     enum class SaveAnswer { Save, Discard, Cancel };
+    enum class RecoveryAnswer { Restore, Discard, Later };
 
     virtual ~Prompts() = default;
     // A message box with an OK button.
@@ -32,6 +33,9 @@ public:
     virtual bool SelectLevels(QWidget* parent, const QStringList& lines, std::vector<bool>& selected) = 0;
     // "Scenario Maps": the chosen line's position, or -1 for Cancel.
     virtual int ChooseLevel(QWidget* parent, const QStringList& lines, int current) = 0;
+    // A recovery file left by a run that did not close: `description` says
+    // which scenario it belongs to and when it was written.
+    virtual RecoveryAnswer AskRecovery(QWidget* parent, const QString& description) = 0;
 };
 
 // The installed prompts (the dialog-based ones unless a test installed others).
@@ -50,6 +54,7 @@ public:
                          const QString& suggested) override;
     bool SelectLevels(QWidget* parent, const QStringList& lines, std::vector<bool>& selected) override;
     int ChooseLevel(QWidget* parent, const QStringList& lines, int current) override;
+    RecoveryAnswer AskRecovery(QWidget* parent, const QString& description) override;
 };
 
 }  // namespace vask

@@ -26,6 +26,8 @@ public:
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<int> levelChoices;
+    QStringList recoveryQuestions;
+    std::deque<RecoveryAnswer> recoveryAnswers;
     struct Selection {
         std::vector<bool> marks;
         bool done;
@@ -58,6 +60,10 @@ public:
         levelLinesShown = lines;
         choiceCurrent = current;
         return Take(levelChoices, -1);
+    }
+    RecoveryAnswer AskRecovery(QWidget*, const QString& description) override {
+        recoveryQuestions << description;
+        return Take(recoveryAnswers, RecoveryAnswer::Later);
     }
 
 private:
