@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "dialogs/ElementProperties.h"
+#include "dialogs/GroupChangesDialog.h"
 #include "dialogs/SelectionLightsDialog.h"
 #include "dialogs/UserPrompts.h"
 #include "editing/Edit.h"
@@ -168,7 +169,12 @@ void DeclareEditCommands(CommandRegistry& r) {
     r.Declare({.id = cmd::SetGroupTextures,
                .text = "Set Group Texture/Heights...",
                .prompt = "Change textures of selected surfaces",
-               .tooltip = "Change textures of selected surfaces"});
+               .tooltip = "Change textures of selected surfaces",
+               .run =
+                   [](const CommandContext& c) {
+                       if (c.view->RequireLevel()) SetGroupTexturesAndHeights(c.view, *c.view->Document());
+                   },
+               .state = rule::NeedsView});
     r.Declare({.id = cmd::SetGroupItemProperties,
                .text = "Set Group Item Properties...",
                .prompt = "Edit the selected objects together"});

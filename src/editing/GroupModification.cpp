@@ -51,7 +51,8 @@ void ForSelectedSides(Edit& edit, Fn fn) {
 
 void SetTexture(SideTexture& surface, int16_t& transferMode, uint16_t texture) {
     surface.texture = texture;
-    if (texture & kLandscapeBit)
+    // No texture (0xFFFF) has every bit set but is no landscape.
+    if (texture != 0xFFFF && (texture & kLandscapeBit))
         transferMode = kTransferLandscape;
     else if (transferMode == kTransferLandscape)
         transferMode = kTransferNormal;

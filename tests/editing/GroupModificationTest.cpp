@@ -161,6 +161,13 @@ TEST_F(GroupModificationTest, LandscapeTexturesSwitchTheTransferMode) {
     EXPECT_EQ(side.transparentTransferMode, 9);
     EXPECT_EQ(side.primaryTransferMode, 0);
     EXPECT_EQ(room->sides[3]->primary.texture, 0x110C);  // unselected: as it was made
+    // No texture is no landscape: a Landscape mode goes back to Normal, another stays.
+    SetTransparentTextures(edit, 0xFFFF);
+    EXPECT_EQ(side.transparent.texture, 0xFFFF);
+    EXPECT_EQ(side.transparentTransferMode, 0);
+    other.primaryTransferMode = 4;
+    SetPrimaryTextures(edit, 0xFFFF);
+    EXPECT_EQ(other.primaryTransferMode, 4);
 }
 
 TEST_F(GroupModificationTest, AlignSidesMeasuresFromCeilingAndFloor) {
