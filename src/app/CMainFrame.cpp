@@ -27,6 +27,7 @@
 #include "app/HistoryDock.h"
 #include "app/ReportNavigation.h"
 #include "app/ToolbarIcons.h"
+#include "dialogs/DialogRunner.h"
 #include "dialogs/EditorSettingsDialog.h"
 #include "dialogs/ProgressDialog.h"
 #include "dialogs/SettingsStore.h"
@@ -286,7 +287,7 @@ void CMainFrame::OnEditorSettings() {
     EditorSettingsDialog dialog(this);
     dialog.SetLevel(nullptr);
     dialog.SetSnapEdges(true, true);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunDialog(dialog) != QDialog::Accepted) return;
     autosave_->SetMinutes(AutosaveMinutes());
     RepaintViews();
 }

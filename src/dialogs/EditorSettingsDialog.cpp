@@ -11,11 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cstring>
 
 #include "dialogs/DialogExchange.h"
 #include "dialogs/SettingsStore.h"
+#include "document/Backups.h"
+#include "document/Recovery.h"
 #include "model/Level.h"
 
 namespace vask {
@@ -80,7 +83,9 @@ EditorSettingsDialog::EditorSettingsDialog(QWidget* parent)
       bitmapSlider_(MakeSlider(this, 4, 128)),
       gridField_(new QLineEdit(this)),
       snapLeftBox_(new QCheckBox("Snap Left (~Right)", this)),
-      snapTopBox_(new QCheckBox("Snap Top (~Bottom)", this)) {
+      snapTopBox_(new QCheckBox("Snap Top (~Bottom)", this)),
+      backupsBox_(new QSpinBox(this)),
+      autosaveBox_(new QSpinBox(this)) {
     setWindowTitle("Editor Settings and Current Map Statistics");
     dragSlider_->setObjectName("dragsens");
     bitmapSlider_->setObjectName("bmscale");
@@ -116,6 +121,22 @@ EditorSettingsDialog::EditorSettingsDialog(QWidget* parent)
     gridLayout->addRow(snapLeftBox_);
     gridLayout->addRow(snapTopBox_);
 
+    auto* saving = new QGroupBox("Backups and autosave", this);
+    auto* savingLayout = new QFormLayout(saving);
+    backupsBox_->setObjectName("backups");
+    backupsBox_->setRange(0, 99);
+    backupsBox_->setSpecialValueText("None");
+    backupsBox_->setAccessibleName("Backups kept of a saved file");
+    savingLayout->addRow("Backups kept:", backupsBox_);
+    autosaveBox_->setObjectName("autosave");
+    autosaveBox_->setRange(0, 999);
+    autosaveBox_->setSuffix(" min");
+    autosaveBox_->setSpecialValueText("Off");
+    autosaveBox_->setAccessibleName("Minutes between autosaves");
+    savingLayout->addRow("Autosave every:", autosaveBox_);
+    backupsBox_->setValue(BackupCount());
+    autosaveBox_->setValue(AutosaveMinutes());
+
     auto* stats = new QGroupBox("Current Map Statistics", this);
     auto* statsLayout = new QFormLayout(stats);
     for (size_t i = 0; i < countLabels_.size(); ++i) {
@@ -137,6 +158,7 @@ EditorSettingsDialog::EditorSettingsDialog(QWidget* parent)
     left->addWidget(mouse);
     auto* right = new QVBoxLayout;
     right->addWidget(grid);
+    right->addWidget(saving);
     right->addWidget(stats);
     right->addStretch();
     auto* columns = new QHBoxLayout;
@@ -211,6 +233,8 @@ void EditorSettingsDialog::ResetToDefaults() {
     QString grid = gridField_->text();
     settings_ = DefaultSettings();
     TransferToControls();
+    backupsBox_->setValue(kDefaultBackupCount);
+    autosaveBox_->setValue(kDefaultAutosaveMinutes);
     snapLeftBox_->setChecked(left);
     snapTopBox_->setChecked(top);
     gridField_->setText(grid);
@@ -220,6 +244,8 @@ void EditorSettingsDialog::accept() {
     if (!TransferFromControls()) return;
     CurrentSettings() = settings_;
     SaveSettings(settings_);
+    SetBackupCount(backupsBox_->value());
+    SetAutosaveMinutes(autosaveBox_->value());
     QDialog::accept();
 }
 

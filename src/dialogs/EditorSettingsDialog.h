@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QSpinBox;
 
 namespace vask {
 
@@ -49,6 +50,9 @@ public:
     QLineEdit* GridField() const { return gridField_; }
     QCheckBox* SnapLeftBox() const { return snapLeftBox_; }
     QCheckBox* SnapTopBox() const { return snapTopBox_; }
+    // The "backups" and "autosave" values, stored on OK beside the others.
+    QSpinBox* BackupsBox() const { return backupsBox_; }
+    QSpinBox* AutosaveBox() const { return autosaveBox_; }
     QString CountText(int position) const;
 
     void ResetToDefaults();
@@ -75,6 +79,8 @@ private:
     QLineEdit* gridField_;
     QCheckBox* snapLeftBox_;
     QCheckBox* snapTopBox_;
+    QSpinBox* backupsBox_;
+    QSpinBox* autosaveBox_;
     std::array<QLabel*, 8> countLabels_{};
 };
 

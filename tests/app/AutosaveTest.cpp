@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSpinBox>
 #include <QtTest>
 #include <csignal>
 
@@ -18,6 +19,8 @@
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/EditorSettingsDialog.h"
 #include "dialogs/SettingsStore.h"
 #include "document/Recovery.h"
 #include "scenario/Scenario.h"
@@ -52,6 +55,7 @@ class AutosaveTest : public QObject {
     Q_OBJECT
 private slots:
     void TheSettingSetsTheInterval();
+    void TheSettingsDialogChangesTheInterval();
     void ModifiedDocumentsAreWrittenAndACleanCloseRemovesThem();
     void AStartAfterACrashOffersEachFile();
     void ARestoredDocumentWhoseFileIsGoneAsksForAName();
@@ -70,6 +74,36 @@ void AutosaveTest::TheSettingSetsTheInterval() {
         QVERIFY(app.Start());
         QCOMPARE(app.Frame().Autosave().Minutes(), c.minutes);
         QCOMPARE(app.Frame().Autosave().Running(), c.minutes > 0);
+    }
+}
+
+// OK in the settings dialog, with a window and without, applies the minutes
+// at once; Cancel leaves them.
+void AutosaveTest::TheSettingsDialogChangesTheInterval() {
+    test::AppFixture app;
+    QVERIFY(app.Start());
+    struct Case {
+        bool withWindow;
+        int minutes;
+        bool ok;
+        int expected;
+    } cases[] = {{true, 0, true, 0}, {false, 12, true, 12}, {true, 3, false, 12}, {false, 0, false, 12}};
+    for (const Case& c : cases) {
+        if (!c.withWindow) app.Frame().CloseAllDocuments();
+        if (c.withWindow && !app.Frame().ActiveDocument()) app.Frame().NewDocument();
+        SetDialogDriver([&](QDialog& dialog) {
+            auto* settings = qobject_cast<EditorSettingsDialog*>(&dialog);
+            QVERIFY(settings);
+            settings->AutosaveBox()->setValue(c.minutes);
+            if (c.ok)
+                settings->accept();
+            else
+                settings->reject();
+        });
+        app.Frame().RunCommand(cmd::OpenEditorSettings);
+        SetDialogDriver(nullptr);
+        QCOMPARE(app.Frame().Autosave().Minutes(), c.expected);
+        QCOMPARE(app.Frame().Autosave().Running(), c.expected > 0);
     }
 }
 

@@ -3,10 +3,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "dialogs/EditorSettingsDialog.h"
 #include "dialogs/ScriptedPrompts.h"
+#include "dialogs/SettingsStore.h"
 #include "dialogs/TestEnvironment.h"
 #include "model/Level.h"
 
@@ -185,6 +187,49 @@ private slots:
         QCOMPARE(CurrentSettings().fixload, 0);
         QCOMPARE(CurrentSettings().dragsens, 90);
         QVERIFY(!store_->Value("Settings/fixload").isValid());
+    }
+
+    // The backup count and the autosave minutes: shown as stored (the
+    // defaults when absent), written on OK only, reset to the defaults.
+    void backupsAndAutosaveAreShownAndStored() {
+        struct Case {
+            QVariant backups, autosave;  // stored before; invalid for absent
+            int shownBackups, shownAutosave;
+        } cases[] = {
+            {{}, {}, 3, 5},
+            {0, 0, 0, 0},
+            {12, 90, 12, 90},
+            {"x", 5000, 3, 999},
+        };
+        for (const Case& c : cases) {
+            store_->Clear();
+            if (c.backups.isValid()) store_->SetValue("Settings/backups", c.backups);
+            if (c.autosave.isValid()) store_->SetValue("Settings/autosave", c.autosave);
+            {
+                EditorSettingsDialog dialog;
+                QCOMPARE(dialog.BackupsBox()->value(), c.shownBackups);
+                QCOMPARE(dialog.AutosaveBox()->value(), c.shownAutosave);
+                dialog.BackupsBox()->setValue(7);
+                dialog.AutosaveBox()->setValue(1);
+                dialog.reject();
+                QCOMPARE(BackupCount(), c.shownBackups);
+                QCOMPARE(AutosaveMinutes(), c.shownAutosave);
+            }
+            EditorSettingsDialog dialog;
+            dialog.BackupsBox()->setValue(7);
+            dialog.AutosaveBox()->setValue(0);
+            dialog.accept();
+            QCOMPARE(BackupCount(), 7);
+            QCOMPARE(AutosaveMinutes(), 0);
+        }
+        EditorSettingsDialog dialog;
+        QCOMPARE(dialog.AutosaveBox()->text(), QString("Off"));
+        dialog.findChild<QPushButton*>("reset")->click();
+        QCOMPARE(dialog.BackupsBox()->value(), 3);
+        QCOMPARE(dialog.AutosaveBox()->value(), 5);
+        dialog.accept();
+        QCOMPARE(BackupCount(), 3);
+        QCOMPARE(AutosaveMinutes(), 5);
     }
 
     void resetLeavesGridAndSnapAlone() {
