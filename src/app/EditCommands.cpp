@@ -7,6 +7,7 @@
 #include "app/Commands.h"
 #include "dialogs/ElementProperties.h"
 #include "dialogs/GroupChangesDialog.h"
+#include "dialogs/GroupObjectPropertiesDialog.h"
 #include "dialogs/SelectionLightsDialog.h"
 #include "dialogs/UserPrompts.h"
 #include "editing/Edit.h"
@@ -177,7 +178,12 @@ void DeclareEditCommands(CommandRegistry& r) {
                .state = rule::NeedsView});
     r.Declare({.id = cmd::SetGroupItemProperties,
                .text = "Set Group Item Properties...",
-               .prompt = "Edit the selected objects together"});
+               .prompt = "Edit the selected objects together",
+               .run =
+                   [](const CommandContext& c) {
+                       if (c.view->RequireLevel()) SetGroupObjectProperties(c.view, *c.view->Document());
+                   },
+               .state = rule::NeedsView});
     for (int n = 0; n <= 8; ++n)
         r.Declare({.id = cmd::SelectionLayer[n],
                    .text = n == 0 ? "Selection to no layer" : "Selection to layer",

@@ -102,6 +102,7 @@ std::vector<Row> Rows() {
          false,
          true},
         {DeleteSelection, "Delete Selected Objects", nullptr, {}, false, false, true},
+        {SetGroupItemProperties, "Edit the selected objects together", nullptr, {}, false, false, true},
         {SetGroupTextures,
          "Change textures of selected surfaces",
          "Change textures of selected surfaces",
