@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "model/EditorSettings.h"
 #include "model/GameText.h"
@@ -303,12 +302,19 @@ void MapPainter::DrawPolygons(const Level& level, uint32_t flags, bool labels) {
 
     // Fills go first and outlines after all of them, so a neighbour's fill
     // never covers a shared edge.
-    QVector<QLineF> plain, edgeDot, selected, bad, badSelected;
+    // Dotted edges next to a fill need the background under their gaps.
+    QVector<QLineF> plain, edgeDot, edgeDotOnFill, selected, bad, badSelected;
     QVector<int> labelled;
     QVarLengthArray<QPointF, kMaxPolygonVertices> vertices;
-    // A line between two rooms outlined with the plain pen is stroked once.
-    std::unordered_set<const MapLine*> stroked;
-    stroked.reserve(level.lines.size());
+    // A line between two rooms is stroked once, from its clockwise room
+    // unless that one is not drawn. Where that room outlines it with its
+    // selected or non-convex pen, that pen covers the same pixels.
+    auto drawn = [flags](const MapPolygon& q) {
+        if (!IsVisible(q, flags) || q.points.empty()) return false;
+        for (const MapPoint* v : q.points)
+            if (!v) return false;
+        return true;
+    };
     p_.setPen(Qt::NoPen);
     p_.setBrushOrigin(brushOrigin_);
     for (size_t i = 0; i < level.polygons.size(); ++i) {
@@ -325,7 +331,8 @@ void MapPainter::DrawPolygons(const Level& level, uint32_t flags, bool labels) {
 
         vertices.clear();
         for (const MapPoint* v : poly.points) vertices.append(ToDevice(v->x, v->y));
-        if (Fills(poly, flags)) {
+        const bool filled = Fills(poly, flags);
+        if (filled) {
             const QBrush* brush;
             QBrush made;
             if (flags & Display::ShadeHeights) {
@@ -355,9 +362,18 @@ void MapPainter::DrawPolygons(const Level& level, uint32_t flags, bool labels) {
             QVector<QLineF>* out = outline;
             if (!out) {
                 const MapLine* line = k < kMaxPolygonVertices ? poly.lines[k] : nullptr;
-                out = (!line || (line->flags & LineFlags::Transparent)) ? &edgeDot : &plain;
-                if (out == &plain && line->cwPolygon && line->ccwPolygon && !stroked.insert(line).second)
-                    continue;
+                const MapPolygon* other = nullptr;
+                if (line && line->cwPolygon && line->ccwPolygon) {
+                    other = line->cwPolygon == &poly ? line->ccwPolygon : line->cwPolygon;
+                    if (line->cwPolygon != &poly && drawn(*line->cwPolygon)) continue;
+                }
+                if (line && !(line->flags & LineFlags::Transparent)) {
+                    out = &plain;
+                } else {
+                    const bool besideFill =
+                        filled || (other && IsVisible(*other, flags) && Fills(*other, flags));
+                    out = besideFill ? &edgeDotOnFill : &edgeDot;
+                }
             }
             out->append(QLineF(vertices[k], vertices[(k + 1) % n]));
         }
@@ -366,12 +382,13 @@ void MapPainter::DrawPolygons(const Level& level, uint32_t flags, bool labels) {
     p_.setBrush(Qt::NoBrush);
     p_.setPen(ThinPen());
     p_.drawLines(plain);
-    // Dotted edges are drawn opaque: their gaps show the background.
-    p_.setBackgroundMode(Qt::OpaqueMode);
-    p_.setBackground(MapColours::Background);
+    // The gaps of dotted edges show the background, not a fill beside them:
+    // a solid line of it goes under those, far cheaper than an opaque pen.
+    p_.setPen(Cosmetic(MapColours::Background, 1));
+    p_.drawLines(edgeDotOnFill);
     p_.setPen(Cosmetic(Qt::black, 1, Qt::DotLine));
+    p_.drawLines(edgeDotOnFill);
     p_.drawLines(edgeDot);
-    p_.setBackgroundMode(Qt::TransparentMode);
     p_.setPen(Cosmetic(MapColours::PolygonSelected, lineSelWidth_));
     p_.drawLines(selected);
     p_.setPen(Cosmetic(MapColours::BadPolygon, badPolyWidth_));
@@ -435,6 +452,13 @@ void MapPainter::DrawPoints(const Level& level, uint32_t flags, bool labels) {
     const HitContext ctx = Context();
     QVector<int> labelled;
     const QColor outline[2] = {Qt::black, MapColours::PointSelected};
+    struct Square {
+        QRect r;
+        bool selected;
+    };
+    std::vector<Square> squares;
+    squares.reserve(level.points.size());
+    int size = 1;
     for (size_t i = 0; i < level.points.size(); ++i) {
         const MapPoint& pt = *level.points[i];
         if (!IsVisible(pt, flags)) continue;
@@ -447,13 +471,79 @@ void MapPainter::DrawPoints(const Level& level, uint32_t flags, bool labels) {
         const QPointF tl = LogicalToDevice(lx - marker_.x, ly - marker_.y);
         const QPointF br = LogicalToDevice(lx + marker_.x, ly + marker_.y);
         // A one-pixel frame filled white, covering its corners' pixels but
-        // not the far edge's; two solid fills are much faster than a
-        // stroked rectangle, which matters for levels with many points.
+        // not the far edge's: two solid fills.
         const QRect r(QPoint(int(std::lround(tl.x())), int(std::lround(tl.y()))),
                       QPoint(int(std::lround(br.x())) - 1, int(std::lround(br.y())) - 1));
-        p_.fillRect(r, outline[pt.IsSelected() ? 1 : 0]);
-        if (r.width() > 2 && r.height() > 2) p_.fillRect(r.adjusted(1, 1, -1, -1), MapColours::Background);
+        if (r.isEmpty()) continue;
+        squares.push_back({r, pt.IsSelected()});
+        size = std::max({size, r.width(), r.height()});
     }
+
+    // Drawn in index order, a later square covers an earlier one where they
+    // overlap. The same picture comes from layers drawn one after another,
+    // each in a few batched calls: a square goes one layer above every
+    // earlier square it overlaps, so no two squares of a layer overlap.
+    // Overlapping squares lie in the same or neighbouring cells of a grid of
+    // the squares' size.
+    const QRect area = p_.viewport().adjusted(-size, -size, size, size);
+    const int cols = std::max(1, area.width() / size + 1), rows = std::max(1, area.height() / size + 1);
+    auto cellOf = [&](const QRect& r) {
+        const int cx = std::clamp((r.left() - area.left()) / size, 0, cols - 1);
+        const int cy = std::clamp((r.top() - area.top()) / size, 0, rows - 1);
+        return size_t(cy) * size_t(cols) + size_t(cx);
+    };
+    std::vector<int> cellStart(size_t(cols) * size_t(rows) + 1, 0), inCells(squares.size());
+    for (const Square& q : squares) ++cellStart[cellOf(q.r) + 1];
+    for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+    {
+        std::vector<int> next(cellStart.begin(), cellStart.end() - 1);
+        for (size_t i = 0; i < squares.size(); ++i) inCells[size_t(next[cellOf(squares[i].r)]++)] = int(i);
+    }
+    // Each cell lists its squares in index order, so the earlier ones come first.
+    std::vector<int> layer(squares.size(), 0);
+    int layers = squares.empty() ? 0 : 1;
+    for (size_t i = 0; i < squares.size(); ++i) {
+        const size_t home = cellOf(squares[i].r);
+        const int cx = int(home % size_t(cols)), cy = int(home / size_t(cols));
+        for (int y = std::max(0, cy - 1); y <= std::min(rows - 1, cy + 1); ++y)
+            for (int x = std::max(0, cx - 1); x <= std::min(cols - 1, cx + 1); ++x) {
+                const size_t c = size_t(y) * size_t(cols) + size_t(x);
+                for (int k = cellStart[c]; k < cellStart[c + 1]; ++k) {
+                    const size_t j = size_t(inCells[size_t(k)]);
+                    if (j >= i) break;
+                    if (squares[j].r.intersects(squares[i].r)) layer[i] = std::max(layer[i], layer[j] + 1);
+                }
+            }
+        layers = std::max(layers, layer[i] + 1);
+    }
+    std::vector<int> byLayer(squares.size()), layerStart(size_t(layers) + 1, 0);
+    for (int l : layer) ++layerStart[size_t(l) + 1];
+    for (size_t l = 1; l < layerStart.size(); ++l) layerStart[l] += layerStart[l - 1];
+    {
+        std::vector<int> next(layerStart.begin(), layerStart.end() - 1);
+        for (size_t i = 0; i < squares.size(); ++i) byLayer[size_t(next[size_t(layer[i])]++)] = int(i);
+    }
+    p_.save();
+    p_.setPen(Qt::NoPen);
+    QVector<QRect> frames[2], insides;
+    for (int l = 0; l < layers; ++l) {
+        frames[0].clear();
+        frames[1].clear();
+        insides.clear();
+        for (int k = layerStart[size_t(l)]; k < layerStart[size_t(l) + 1]; ++k) {
+            const Square& q = squares[size_t(byLayer[size_t(k)])];
+            frames[q.selected ? 1 : 0].append(q.r);
+            if (q.r.width() > 2 && q.r.height() > 2) insides.append(q.r.adjusted(1, 1, -1, -1));
+        }
+        for (int c = 0; c < 2; ++c) {
+            if (frames[c].isEmpty()) continue;
+            p_.setBrush(outline[c]);
+            p_.drawRects(frames[c]);
+        }
+        p_.setBrush(MapColours::Background);
+        p_.drawRects(insides);
+    }
+    p_.restore();
     for (int i : labelled) {
         const MapPoint& pt = *level.points[size_t(i)];
         DrawMapText(QString::number(i), MapToLogical(pt.x), MapToLogical(pt.y), Qt::black);

@@ -242,6 +242,61 @@ private slots:
         QVERIFY(black > 20 && black < top.width() - 20);
     }
 
+    void dottedEdgesBesideAFillShowTheBackgroundInTheirGaps() {
+        // Two platforms side by side, hatched; the line between them is
+        // transparent, so it is dotted, and its gaps show no hatch.
+        test::TestLevel t;
+        for (auto [x, y] : {std::pair{0, 0}, {512, 0}, {1024, 0}, {1024, 512}, {512, 512}, {0, 512}})
+            t.Point(x, y);
+        t.Polygon({0, 1, 4, 5}, PolygonPlatform);
+        t.Polygon({1, 2, 3, 4}, PolygonPlatform);
+        t.LineBetween(t.P(1), t.P(4))->flags |= LineFlags::Transparent;
+        const QImage img = Render(&t.level, Display::Initial | Display::ShadePlatforms);
+        int black = 0, background = 0;
+        for (int y = Px(0, 64).y(); y <= Px(0, 448).y(); ++y) {
+            const QRgb c = img.pixel(Px(512, 0).x(), y) & 0xFFFFFF;
+            black += c == 0;
+            background += c == (Rgb(MapColours::Background) & 0xFFFFFF);
+        }
+        const int length = Px(0, 448).y() - Px(0, 64).y() + 1;
+        QVERIFY2(black > 10 && background > 10,
+                 qPrintable(QString("%1 black, %2 background").arg(black).arg(background)));
+        QCOMPARE(black + background, length);
+        // The hatch itself is there beside the line.
+        QVERIFY(CountColour(img, QRect(Px(64, 64), Px(448, 448)), Rgb(MapColours::Platform)) > 100);
+    }
+
+    void overlappingPointsCoverEarlierOnesInIndexOrder() {
+        // A dense cluster: squares overlap in chains and crowds, one selected.
+        test::TestLevel t;
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> spread(0, 160);
+        for (int i = 0; i < 300; ++i) t.Point(spread(random), spread(random));
+        for (int i : {3, 150, 299}) t.P(i)->Select();
+        const ViewMapping m = TestMapping();
+        const QImage img = Render(&t.level);
+        // The same squares one by one, each over the ones before it.
+        QImage expected(img.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter p(&expected);
+            const MarkerSize marker = ComputeMarkerSize(m, 96, 96);
+            for (const auto& pt : t.level.points) {
+                const int32_t lx = MapToLogical(pt->x), ly = MapToLogical(pt->y);
+                const QRect r(QPoint(int(std::lround(m.LogicalToDeviceX(lx - marker.x))),
+                                     int(std::lround(m.LogicalToDeviceY(ly - marker.y)))),
+                              QPoint(int(std::lround(m.LogicalToDeviceX(lx + marker.x))) - 1,
+                                     int(std::lround(m.LogicalToDeviceY(ly + marker.y))) - 1));
+                p.fillRect(r, pt->IsSelected() ? MapColours::PointSelected : QColor(Qt::black));
+                p.fillRect(r.adjusted(1, 1, -1, -1), MapColours::Background);
+            }
+        }
+        int differing = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) differing += img.pixel(x, y) != expected.pixel(x, y);
+        QCOMPARE(differing, 0);
+    }
+
     void objectsUseTheirIcons() {
         test::TestLevel t;
         MapObject* monster = t.Object(256, 256, ObjectMonster);
