@@ -6,8 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "model/ElementPool.h"
+#include "model/PointList.h"
 #include "model/Types.h"
 
 namespace vask {
@@ -21,14 +22,18 @@ public:
     MapElement(const MapElement&) = default;
     MapElement& operator=(const MapElement&) = default;
     virtual ~MapElement() = default;
+    VASK_POOLED_ELEMENT
 
     int32_t layer;         // 0 none, 1..8; kept only in the side file
     int32_t selected = 0;  // non-zero while selected
     int32_t savedSelection = 0;
     ElementKind kind;
+    // Scratch of whoever numbers the level's lists (the encoder): the position
+    // in its list when last numbered. Trust it only after checking that list.
+    int32_t listPosition = -1;
     // A point lists itself, a line its endpoints, a side its line's endpoints,
     // a polygon its vertices, an object or annotation its private location.
-    std::vector<MapPoint*> points;
+    PointList points;
 
     void SetLayer(int32_t l) { layer = l; }
     void Select() { selected = 1; }

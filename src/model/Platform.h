@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/ElementPool.h"
+
 namespace vask {
 
 class MapPolygon;
@@ -15,6 +17,7 @@ inline constexpr int kNamedBits = 27;
 }  // namespace PlatformFlags
 
 struct Platform {
+    VASK_POOLED_ELEMENT
     MapPolygon* polygon = nullptr;  // editor-only link
     int16_t type = 0;
     int16_t speed = 0;

@@ -4,9 +4,11 @@
 // reader's failed flag, so decoders can read a whole record and check once.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,24 @@ public:
     }
     bool Skip(size_t n) { return CanRead(n) ? Seek(pos_ + n) : Fail(); }
 
-    uint8_t U8() { return uint8_t(Read(1)); }
-    uint16_t U16() { return uint16_t(Read(2)); }
-    int16_t I16() { return int16_t(Read(2)); }
-    uint32_t U32() { return uint32_t(Read(4)); }
-    int32_t I32() { return int32_t(uint32_t(Read(4))); }
+    uint8_t U8() {
+        const uint8_t* p = Take(1);
+        return p ? p[0] : 0;
+    }
+    uint16_t U16() {
+        const uint8_t* p = Take(2);
+        if (!p) return 0;
+        return endian_ == Endian::Big ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]);
+    }
+    int16_t I16() { return int16_t(U16()); }
+    uint32_t U32() {
+        const uint8_t* p = Take(4);
+        if (!p) return 0;
+        return endian_ == Endian::Big
+                   ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                   : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+    int32_t I32() { return int32_t(U32()); }
 
     // Copies n bytes; on a short buffer copies nothing, zero-fills and fails.
     bool Bytes(void* out, size_t n) {
@@ -68,20 +83,16 @@ private:
         failed_ = true;
         return false;
     }
-    uint64_t Read(size_t n) {
+    // The next n bytes, or null (reading nothing more, and failed) when fewer remain.
+    const uint8_t* Take(size_t n) {
         if (!CanRead(n)) {
             failed_ = true;
             pos_ = size_;
-            return 0;
+            return nullptr;
         }
-        uint64_t v = 0;
-        if (endian_ == Endian::Big) {
-            for (size_t i = 0; i < n; ++i) v = (v << 8) | data_[pos_ + i];
-        } else {
-            for (size_t i = n; i-- > 0;) v = (v << 8) | data_[pos_ + i];
-        }
+        const uint8_t* p = data_ + pos_;
         pos_ += n;
-        return v;
+        return p;
     }
 
     const uint8_t* data_;
@@ -95,38 +106,66 @@ class ByteWriter {
 public:
     explicit ByteWriter(Endian endian = Endian::Big) : endian_(endian) {}
 
-    void U8(uint8_t v) { bytes_.push_back(v); }
-    void U16(uint16_t v) { Write(v, 2); }
-    void I16(int16_t v) { Write(uint16_t(v), 2); }
-    void U32(uint32_t v) { Write(v, 4); }
-    void I32(int32_t v) { Write(uint32_t(v), 4); }
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        bytes_.insert(bytes_.end(), b, b + n);
+    void U8(uint8_t v) { *Extend(1) = v; }
+    void U16(uint16_t v) {
+        uint8_t* p = Extend(2);
+        if (endian_ == Endian::Big) {
+            p[0] = uint8_t(v >> 8);
+            p[1] = uint8_t(v);
+        } else {
+            p[0] = uint8_t(v);
+            p[1] = uint8_t(v >> 8);
+        }
     }
-    void Bytes(const std::vector<uint8_t>& v) { bytes_.insert(bytes_.end(), v.begin(), v.end()); }
-    void Zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
+    void I16(int16_t v) { U16(uint16_t(v)); }
+    void U32(uint32_t v) {
+        uint8_t* p = Extend(4);
+        for (size_t i = 0; i < 4; ++i) p[i] = uint8_t(v >> (endian_ == Endian::Big ? 8 * (3 - i) : 8 * i));
+    }
+    void I32(int32_t v) { U32(uint32_t(v)); }
+    void Bytes(const void* p, size_t n) {
+        if (n) std::memcpy(Extend(n), p, n);
+    }
+    void Bytes(const std::vector<uint8_t>& v) { Bytes(v.data(), v.size()); }
+    void Zeros(size_t n) {
+        if (n) std::memset(Extend(n), 0, n);
+    }
     // Overwrites a 32-bit value already written (for lengths known later).
     void PatchU32(size_t at, uint32_t v) {
+        if (at > size_ || size_ - at < 4) throw std::out_of_range("ByteWriter::PatchU32");
         for (size_t i = 0; i < 4; ++i) {
             size_t shift = endian_ == Endian::Big ? 8 * (3 - i) : 8 * i;
-            bytes_.at(at + i) = uint8_t(v >> shift);
+            bytes_[at + i] = uint8_t(v >> shift);
         }
     }
+    // Room for n more bytes without growing.
+    void Reserve(size_t n) {
+        if (bytes_.size() - size_ < n) bytes_.resize(size_ + n);
+    }
 
-    size_t Size() const { return bytes_.size(); }
-    const std::vector<uint8_t>& Data() const { return bytes_; }
-    std::vector<uint8_t> Take() { return std::move(bytes_); }
+    size_t Size() const { return size_; }
+    const std::vector<uint8_t>& Data() const {
+        bytes_.resize(size_);
+        return bytes_;
+    }
+    std::vector<uint8_t> Take() {
+        bytes_.resize(size_);
+        size_ = 0;
+        return std::move(bytes_);
+    }
 
 private:
-    void Write(uint32_t v, size_t n) {
-        for (size_t i = 0; i < n; ++i) {
-            size_t shift = endian_ == Endian::Big ? 8 * (n - 1 - i) : 8 * i;
-            bytes_.push_back(uint8_t(v >> shift));
-        }
+    // The buffer runs ahead of what was written; size_ bytes are written.
+    uint8_t* Extend(size_t n) {
+        if (bytes_.size() - size_ < n) Grow(n);
+        uint8_t* at = bytes_.data() + size_;
+        size_ += n;
+        return at;
     }
+    void Grow(size_t n) { bytes_.resize(std::max(2 * bytes_.size(), size_ + n + 256)); }
 
-    std::vector<uint8_t> bytes_;
+    mutable std::vector<uint8_t> bytes_;
+    size_t size_ = 0;
     Endian endian_;
 };
 

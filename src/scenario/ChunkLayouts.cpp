@@ -7,10 +7,6 @@
 
 namespace vask::layout {
 
-int16_t ClampToI16(int64_t v) {
-    return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
-
 namespace {
 
 using fields::Kind;

@@ -34,7 +34,9 @@ inline constexpr size_t kColourSize = 6;
 inline constexpr size_t kAmbientSoundSize = 16;
 inline constexpr size_t kRandomSoundSize = 32;
 
-int16_t ClampToI16(int64_t v);
+inline int16_t ClampToI16(int64_t v) {
+    return int16_t(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+}
 
 void ReadPoint(ByteReader& r, MapPoint& p);
 void WritePoint(ByteWriter& w, const MapPoint& p);

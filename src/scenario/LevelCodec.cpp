@@ -100,6 +100,7 @@ public:
         : level_(level), settings_(settings), report_(report), format_(format) {}
 
     bool Run(const uint8_t* data, size_t size) {
+        level_.moveSet.Drop();
         ByteReader r(data, size);
         int chunks = 0;
         while (r.Remaining() > 0) {
@@ -167,16 +168,18 @@ private:
                                    layout::ReadExtendedPoint(rec, *p);
                                else
                                    layout::ReadPoint(rec, *p);
-                               level_.AddElement(std::move(p));
+                               level_.points.push_back(std::move(p));
                            });
                 break;
             }
-            case tag::LINS: Elements<MapLine>(h, body, layout::kLineSize, layout::ReadLine); break;
-            case tag::SIDS: Elements<MapSide>(h, body, layout::kSideSize, layout::ReadSide); break;
-            case tag::POLY: Elements<MapPolygon>(h, body, layout::kPolygonSize, layout::ReadPolygon); break;
-            case tag::OBJS: Elements<MapObject>(h, body, layout::kObjectSize, layout::ReadObject); break;
+            case tag::LINS: Elements(h, body, level_.lines, layout::kLineSize, layout::ReadLine); break;
+            case tag::SIDS: Elements(h, body, level_.sides, layout::kSideSize, layout::ReadSide); break;
+            case tag::POLY:
+                Elements(h, body, level_.polygons, layout::kPolygonSize, layout::ReadPolygon);
+                break;
+            case tag::OBJS: Elements(h, body, level_.objects, layout::kObjectSize, layout::ReadObject); break;
             case tag::NOTE:
-                Elements<Annotation>(h, body, layout::kAnnotationSize, layout::ReadAnnotation);
+                Elements(h, body, level_.annotations, layout::kAnnotationSize, layout::ReadAnnotation);
                 break;
             case tag::LITE:
                 if (format_.firstGameRecords) {
@@ -251,13 +254,17 @@ private:
         });
     }
 
+    // Appends to the list directly: the decoder holds the guard and the new
+    // level has no move to drop.
     template <class T, class Read>
-    void Elements(const RawChunk& h, ByteReader& body, size_t size, Read read) {
+    void Elements(const RawChunk& h, ByteReader& body, std::vector<std::unique_ptr<T>>& list, size_t size,
+                  Read read) {
         size_t n = Records(h, body, size);
+        list.reserve(list.size() + n);
         EachRecord(body, n, size, [&](ByteReader& rec) {
             auto e = NewFromDefault<T>();
             read(rec, *e);
-            level_.AddElement(std::move(e));
+            list.push_back(std::move(e));
         });
     }
 
@@ -414,10 +421,14 @@ private:
                 n = std::clamp(n, 0, kMaxPolygonVertices);
             }
             if (p.points.empty()) {
-                std::vector<MapPoint*> vertices;
-                for (int k = 0; k < n; ++k) vertices.push_back(At(level_.points, p.endpointIndexes[k]));
-                if (std::find(vertices.begin(), vertices.end(), nullptr) == vertices.end())
-                    p.points = std::move(vertices);
+                MapPoint* vertices[kMaxPolygonVertices];
+                bool all = true;
+                for (int k = 0; k < n; ++k) {
+                    vertices[k] = At(level_.points, p.endpointIndexes[k]);
+                    all = all && vertices[k];
+                }
+                if (all)
+                    p.points.assign(vertices, vertices + n);
                 else
                     badVertex.Add(i);
             }
@@ -511,7 +522,21 @@ public:
 
     bool Run(std::string& error) {
         const bool image = entry_.nameExtension == DirectoryEntry::kImageMarker;
-        for (auto& c : level_.keptChunks) c.pendingWrite = 1;
+        // Room for the usual chunks up front, so writing never copies the bytes
+        // written so far.
+        size_t estimate =
+            32 * kChunkHeaderSize + level_.lines.size() * layout::kLineSize +
+            level_.polygons.size() * layout::kPolygonSize + level_.sides.size() * layout::kSideSize +
+            level_.lightsources.size() * layout::kLightSize + level_.objects.size() * layout::kObjectSize +
+            level_.annotations.size() * layout::kAnnotationSize +
+            level_.platforms.size() * layout::kPlatformSize + level_.media.size() * layout::kMediumSize +
+            level_.points.size() * layout::kExtendedPointSize + layout::kMissionInfoSize +
+            kItemPlacementCount * layout::kPlacementSize + level_.mapsRecord.bytes.size();
+        for (auto& c : level_.keptChunks) {
+            c.pendingWrite = 1;
+            estimate += kChunkHeaderSize + c.bytes.size();
+        }
+        w_.Reserve(estimate);
 
         List(tag::LINS, level_.lines, layout::WriteLine);
         List(tag::POLY, level_.polygons, layout::WritePolygon);

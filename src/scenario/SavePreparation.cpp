@@ -18,10 +18,9 @@ namespace {
 
 constexpr uint16_t kPointFlagsReset = 4;
 
-template <class List>
-void Index(std::unordered_map<const void*, int>& m, const List& list) {
-    m.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) m.emplace(list[i].get(), int(i));
+template <class T>
+void Number(std::vector<std::unique_ptr<T>>& list) {
+    for (size_t i = 0; i < list.size(); ++i) list[i]->listPosition = int32_t(i);
 }
 
 int16_t Stored(int position) {
@@ -45,19 +44,20 @@ int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize) {
     return int(std::min<size_t>(n, size_t(INT16_MAX)));
 }
 
-SavePositions::SavePositions(const Level& level) {
-    Index(points_, level.points);
-    Index(lines_, level.lines);
-    Index(sides_, level.sides);
-    Index(polygons_, level.polygons);
-    Index(platforms_, level.platforms);
-    Index(objects_, level.objects);
+SavePositions::SavePositions(Level& level) : level_(level) {
+    Number(level.points);
+    Number(level.lines);
+    Number(level.sides);
+    Number(level.polygons);
+    Number(level.objects);
+    platforms_.reserve(level.platforms.size());
+    for (size_t i = 0; i < level.platforms.size(); ++i) platforms_.emplace(level.platforms[i].get(), int(i));
 }
 
-int SavePositions::Find(const Map& m, const void* e) {
-    if (!e) return NONE;
-    auto it = m.find(e);
-    return it == m.end() ? NONE : it->second;
+int SavePositions::Of(const Platform* p) const {
+    if (!p) return NONE;
+    auto it = platforms_.find(p);
+    return it == platforms_.end() ? NONE : it->second;
 }
 
 SaveContext::SaveContext(Level& l, const EditorSettings& s, ReportSink* r)

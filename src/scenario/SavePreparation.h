@@ -19,22 +19,29 @@
 namespace vask {
 
 // Positions of the level's elements, taken once per save so that preparing a
-// record never searches a list. Take it after PrepareLevel (which may remove
-// platforms) and keep the lists unchanged while it is used.
+// record never searches a list: each element is told its position, and a
+// lookup checks it against the list, so an element of no list (or of another
+// level) has none. Take it after PrepareLevel (which may remove platforms) and
+// keep the lists unchanged while it is used.
 class SavePositions {
 public:
-    explicit SavePositions(const Level& level);
-    int Of(const MapPoint* p) const { return Find(points_, p); }
-    int Of(const MapLine* l) const { return Find(lines_, l); }
-    int Of(const MapSide* s) const { return Find(sides_, s); }
-    int Of(const MapPolygon* p) const { return Find(polygons_, p); }
-    int Of(const Platform* p) const { return Find(platforms_, p); }
-    int Of(const MapObject* o) const { return Find(objects_, o); }
+    explicit SavePositions(Level& level);
+    int Of(const MapPoint* p) const { return Find(level_.points, p); }
+    int Of(const MapLine* l) const { return Find(level_.lines, l); }
+    int Of(const MapSide* s) const { return Find(level_.sides, s); }
+    int Of(const MapPolygon* p) const { return Find(level_.polygons, p); }
+    int Of(const Platform* p) const;
+    int Of(const MapObject* o) const { return Find(level_.objects, o); }
 
 private:
-    using Map = std::unordered_map<const void*, int>;
-    static int Find(const Map& m, const void* e);
-    Map points_, lines_, sides_, polygons_, platforms_, objects_;
+    template <class T>
+    static int Find(const std::vector<std::unique_ptr<T>>& list, const T* e) {
+        if (!e) return NONE;
+        const int32_t i = e->listPosition;
+        return i >= 0 && size_t(i) < list.size() && list[size_t(i)].get() == e ? int(i) : NONE;
+    }
+    const Level& level_;
+    std::unordered_map<const Platform*, int> platforms_;
 };
 
 // What the record preparation needs besides the element itself.
