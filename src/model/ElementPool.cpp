@@ -95,8 +95,8 @@ void* AllocateElement(size_t size) {
     return ::operator new(size);
 }
 
-void FreeElement(void* p, size_t size) noexcept {
-    ::operator delete(p, size);
+void FreeElement(void* p, size_t) noexcept {
+    ::operator delete(p);
 }
 
 #endif

@@ -18,10 +18,14 @@ bool CarriesContent(const MapSide& side) {
     return side.HasTransparentTexture() || side.IsControlPanel();
 }
 
+bool FaceIsSolid(uint16_t sideType, bool closed) {
+    return sideType == SideFull || sideType == SideComposite || closed;
+}
+
 // The flag bits one face's side contributes.
 uint16_t FaceFlags(const MapSide& side, const MapPolygon* across, bool closed) {
     uint16_t f = 0;
-    if (side.type == SideFull || side.type == SideComposite || closed)
+    if (FaceIsSolid(side.type, closed))
         f |= LineFlags::Solid;
     else
         f |= LineFlags::Transparent;
@@ -33,20 +37,49 @@ uint16_t FaceFlags(const MapSide& side, const MapPolygon* across, bool closed) {
     return f;
 }
 
+struct AdjacentHeights {
+    int16_t highestFloor;
+    int16_t lowestCeiling;
+};
+
+AdjacentHeights HeightsAround(const MapPolygon* cw, const MapPolygon* ccw) {
+    if (cw && ccw)
+        return {std::max(cw->floorHeight, ccw->floorHeight), std::min(cw->ceilingHeight, ccw->ceilingHeight)};
+    const MapPolygon* only = cw ? cw : ccw;
+    return {only->floorHeight, only->ceilingHeight};
+}
+
+// What one face needs: `own` is the polygon on this face, `across` the one on
+// the other face (may be absent).
+struct FaceNeed {
+    bool solid;
+    bool upper;
+    bool lower;
+    bool NoWall() const { return !solid && !upper && !lower; }
+    uint16_t SideType() const {
+        if (solid) return SideFull;
+        if (upper && !lower) return SideHigh;
+        if (lower && !upper) return SideLow;
+        return SideSplit;
+    }
+};
+
+FaceNeed NeedOf(const AdjacentHeights& h, const MapPolygon& own, const MapPolygon* across) {
+    FaceNeed need{across == nullptr, own.ceilingHeight > h.lowestCeiling, own.floorHeight < h.highestFloor};
+    if (across && across->platform) {
+        const Platform& p = *across->platform;
+        if ((p.staticFlags & kExtendsFromCeiling) && p.minimumHeight < h.lowestCeiling) need.upper = true;
+        if ((p.staticFlags & kExtendsFromFloor) && p.maximumHeight > h.highestFloor) need.lower = true;
+    }
+    return need;
+}
+
 // One face of the line: `own` is the polygon on this face, `across` the one on
 // the other face (may be absent), `sideLink` the line's side link of this face.
 void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* across, MapSide*& sideLink,
                 bool removeUnneeded) {
-    const bool solid = across == nullptr;
-    bool upper = own.ceilingHeight > line.lowestAdjacentCeiling;
-    bool lower = own.floorHeight < line.highestAdjacentFloor;
-    if (across && across->platform) {
-        const Platform& p = *across->platform;
-        if ((p.staticFlags & kExtendsFromCeiling) && p.minimumHeight < line.lowestAdjacentCeiling)
-            upper = true;
-        if ((p.staticFlags & kExtendsFromFloor) && p.maximumHeight > line.highestAdjacentFloor) lower = true;
-    }
-    const bool noWall = !solid && !upper && !lower;
+    const FaceNeed need = NeedOf({line.highestAdjacentFloor, line.lowestAdjacentCeiling}, own, across);
+    const bool noWall = need.NoWall();
 
     if (noWall && removeUnneeded && !line.forceSolid) {
         MapSide* s = sideLink;
@@ -88,14 +121,7 @@ void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* 
         sideLink = s;
     }
 
-    if (solid)
-        sideLink->type = SideFull;
-    else if (upper && !lower)
-        sideLink->type = SideHigh;
-    else if (lower && !upper)
-        sideLink->type = SideLow;
-    else
-        sideLink->type = SideSplit;
+    sideLink->type = need.SideType();
 }
 
 }  // namespace
@@ -116,14 +142,9 @@ void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded) {
     if (!cw && !ccw) return;
     LevelGuard::Scope hold(level.Guard());
 
-    if (cw && ccw) {
-        line.highestAdjacentFloor = std::max(cw->floorHeight, ccw->floorHeight);
-        line.lowestAdjacentCeiling = std::min(cw->ceilingHeight, ccw->ceilingHeight);
-    } else {
-        const MapPolygon* only = cw ? cw : ccw;
-        line.highestAdjacentFloor = only->floorHeight;
-        line.lowestAdjacentCeiling = only->ceilingHeight;
-    }
+    const AdjacentHeights h = HeightsAround(cw, ccw);
+    line.highestAdjacentFloor = h.highestFloor;
+    line.lowestAdjacentCeiling = h.lowestCeiling;
 
     if (cw) UpdateFace(level, line, *cw, ccw, line.cwSide, removeUnneeded);
     if (ccw) UpdateFace(level, line, *ccw, cw, line.ccwSide, removeUnneeded);
@@ -131,6 +152,31 @@ void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded) {
     line.flags = ComputeLineFlags(line);
     // A forced wall stays impassable in memory too, not only once stored.
     if (line.forceSolid) line.flags |= LineFlags::Solid;
+}
+
+bool RebuildLeavesSolid(const MapLine& line) {
+    const MapPolygon* cw = line.cwPolygon;
+    const MapPolygon* ccw = line.ccwPolygon;
+    if (!cw && !ccw) return (line.flags & LineFlags::Solid) != 0;
+    const AdjacentHeights h = HeightsAround(cw, ccw);
+    const bool closed = h.highestFloor == h.lowestCeiling;
+    bool anySide = false;
+    bool solid = false;
+    // Each face as UpdateFace leaves it: a side that no wall needs goes unless
+    // it carries content, and then it stays as a split side.
+    auto face = [&](const MapPolygon* own, const MapPolygon* across, const MapSide* side) {
+        if (!own) {
+            if (side) anySide = true, solid = solid || FaceIsSolid(side->type, closed);
+            return;
+        }
+        const FaceNeed need = NeedOf(h, *own, across);
+        if (need.NoWall() && (!side || !CarriesContent(*side))) return;
+        anySide = true;
+        solid = solid || FaceIsSolid(need.SideType(), closed);
+    };
+    face(cw, ccw, line.cwSide);
+    face(ccw, cw, line.ccwSide);
+    return anySide && solid;
 }
 
 void UpdatePolygonSides(Level& level, MapPolygon& polygon, bool removeUnneeded) {

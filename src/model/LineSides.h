@@ -42,6 +42,10 @@ uint16_t ComputeLineFlags(const MapLine& line);
 // links of existing sides, are not repaired here (the level check does that).
 void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded = true);
 
+// Whether UpdateLineSides (removing unneeded sides) would leave the line
+// solid if it were not forceSolid, worked out without changing anything.
+bool RebuildLeavesSolid(const MapLine& line);
+
 // Sets the polygon's vertex count field to the size of its point list, then
 // runs UpdateLineSides on each of its lines (slots without a line are skipped).
 void UpdatePolygonSides(Level& level, MapPolygon& polygon, bool removeUnneeded = true);

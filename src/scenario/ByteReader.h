@@ -26,6 +26,7 @@ public:
     size_t Remaining() const { return pos_ <= size_ ? size_ - pos_ : 0; }
     bool Failed() const { return failed_; }
     bool CanRead(size_t n) const { return n <= Remaining(); }
+    Endian Endianness() const { return endian_; }
 
     // Moves to an absolute position; past the end fails.
     bool Seek(size_t pos) {
@@ -138,6 +139,9 @@ public:
             bytes_[at + i] = uint8_t(v >> shift);
         }
     }
+    Endian Endianness() const { return endian_; }
+    // The next n bytes, to be filled by the caller now.
+    uint8_t* Append(size_t n) { return Extend(n); }
     // Room for n more bytes without growing.
     void Reserve(size_t n) {
         if (bytes_.size() - size_ < n) bytes_.resize(size_ + n);
@@ -162,7 +166,7 @@ private:
         size_ += n;
         return at;
     }
-    void Grow(size_t n) { bytes_.resize(std::max(2 * bytes_.size(), size_ + n + 256)); }
+    [[gnu::noinline]] void Grow(size_t n) { bytes_.resize(std::max(2 * bytes_.size(), size_ + n + 256)); }
 
     mutable std::vector<uint8_t> bytes_;
     size_t size_ = 0;

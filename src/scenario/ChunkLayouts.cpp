@@ -1,7 +1,9 @@
 #include "scenario/ChunkLayouts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
+#include <type_traits>
 
 #include "model/RecordFields.h"
 
@@ -13,13 +15,65 @@ using fields::Kind;
 using fields::Stored;
 using fields::Table;
 
-template <class Tuple, class R>
-void ReadFields(ByteReader& r, R& record, const Tuple& layout);
-template <class Tuple, class R>
-void WriteFields(ByteWriter& w, const R& record, const Tuple& layout);
+// A whole record's bytes, already known to lie inside the buffer: big-endian
+// reads and writes at fixed offsets without a check per field.
+struct RecordCursor {
+    uint8_t* at;
+    const uint8_t* in;
 
-template <Stored S>
-int64_t ReadStored(ByteReader& r) {
+    uint16_t U16() {
+        const uint16_t v = uint16_t(in[0] << 8 | in[1]);
+        in += 2;
+        return v;
+    }
+    int16_t I16() { return int16_t(U16()); }
+    uint32_t U32() {
+        const uint32_t v = uint32_t(in[0]) << 24 | uint32_t(in[1]) << 16 | uint32_t(in[2]) << 8 | in[3];
+        in += 4;
+        return v;
+    }
+    int32_t I32() { return int32_t(U32()); }
+    bool Bytes(void* out, size_t n) {
+        std::memcpy(out, in, n);
+        in += n;
+        return true;
+    }
+    bool Skip(size_t n) {
+        in += n;
+        return true;
+    }
+
+    void U16(uint16_t v) {
+        at[0] = uint8_t(v >> 8);
+        at[1] = uint8_t(v);
+        at += 2;
+    }
+    void I16(int16_t v) { U16(uint16_t(v)); }
+    void U32(uint32_t v) {
+        at[0] = uint8_t(v >> 24);
+        at[1] = uint8_t(v >> 16);
+        at[2] = uint8_t(v >> 8);
+        at[3] = uint8_t(v);
+        at += 4;
+    }
+    void I32(int32_t v) { U32(uint32_t(v)); }
+    void Bytes(const void* p, size_t n) {
+        std::memcpy(at, p, n);
+        at += n;
+    }
+    void Zeros(size_t n) {
+        std::memset(at, 0, n);
+        at += n;
+    }
+};
+
+template <class In, class Tuple, class R>
+void ReadFields(In& r, R& record, const Tuple& layout);
+template <class Out, class Tuple, class R>
+void WriteFields(Out& w, const R& record, const Tuple& layout);
+
+template <Stored S, class In>
+int64_t ReadStored(In& r) {
     if constexpr (S == Stored::I16)
         return r.I16();
     else if constexpr (S == Stored::U16)
@@ -31,8 +85,8 @@ int64_t ReadStored(ByteReader& r) {
 }
 
 // Positions are wider in memory than in the file: they are stored clamped.
-template <Stored S, class V>
-void WriteStored(ByteWriter& w, V v) {
+template <Stored S, class Out, class V>
+void WriteStored(Out& w, V v) {
     if constexpr (S == Stored::I16 && sizeof(V) > 2)
         w.I16(ClampToI16(v));
     else if constexpr (S == Stored::I16)
@@ -45,8 +99,8 @@ void WriteStored(ByteWriter& w, V v) {
         w.U32(uint32_t(v));
 }
 
-template <class F, class R>
-void ReadField(ByteReader& r, R& record, const F&) {
+template <class In, class F, class R>
+void ReadField(In& r, R& record, const F&) {
     if constexpr (F::kKind == Kind::Int) {
         for (size_t i = 0; i < F::kCount; ++i)
             F::Ref(record, i) = typename F::Value(ReadStored<F::kStored>(r));
@@ -59,8 +113,8 @@ void ReadField(ByteReader& r, R& record, const F&) {
     }
 }
 
-template <class F, class R>
-void WriteField(ByteWriter& w, const R& record, const F&) {
+template <class Out, class F, class R>
+void WriteField(Out& w, const R& record, const F&) {
     if constexpr (F::kKind == Kind::Int) {
         for (size_t i = 0; i < F::kCount; ++i) WriteStored<F::kStored>(w, F::Ref(record, i));
     } else if constexpr (F::kKind == Kind::Raw) {
@@ -72,24 +126,53 @@ void WriteField(ByteWriter& w, const R& record, const F&) {
     }
 }
 
-template <class Tuple, class R>
-void ReadFields(ByteReader& r, R& record, const Tuple& layout) {
+template <class In, class Tuple, class R>
+void ReadFields(In& r, R& record, const Tuple& layout) {
     std::apply([&](const auto&... f) { (ReadField(r, record, f), ...); }, layout);
 }
 
-template <class Tuple, class R>
-void WriteFields(ByteWriter& w, const R& record, const Tuple& layout) {
+template <class Out, class Tuple, class R>
+void WriteFields(Out& w, const R& record, const Tuple& layout) {
     std::apply([&](const auto&... f) { (WriteField(w, record, f), ...); }, layout);
+}
+
+template <class Tuple>
+constexpr size_t kLayoutBytes = []<class... F>(std::type_identity<std::tuple<F...>>) {
+    return (size_t(0) + ... + fields::BytesOf<F>());
+}(std::type_identity<Tuple>{});
+
+// One bound check for the whole record; a record cut short is read field by
+// field, each missing one as 0 with the reader failed.
+template <class Tuple, class R>
+void ReadRecord(ByteReader& r, R& record, const Tuple& layout) {
+    constexpr size_t bytes = kLayoutBytes<Tuple>;
+    if (r.Endianness() != Endian::Big || !r.CanRead(bytes)) {
+        ReadFields(r, record, layout);
+        return;
+    }
+    RecordCursor c{nullptr, r.Here()};
+    ReadFields(c, record, layout);
+    r.Skip(bytes);
+}
+
+template <class Tuple, class R>
+void WriteRecord(ByteWriter& w, const R& record, const Tuple& layout) {
+    if (w.Endianness() != Endian::Big) {
+        WriteFields(w, record, layout);
+        return;
+    }
+    RecordCursor c{w.Append(kLayoutBytes<Tuple>), nullptr};
+    WriteFields(c, record, layout);
 }
 
 // Most chunks store a record's fields in table order.
 template <class R>
 void Read(ByteReader& r, R& record) {
-    ReadFields(r, record, Table<R>::fields);
+    ReadRecord(r, record, Table<R>::fields);
 }
 template <class R>
 void Write(ByteWriter& w, const R& record) {
-    WriteFields(w, record, Table<R>::fields);
+    WriteRecord(w, record, Table<R>::fields);
 }
 
 // The two point chunks store a selection of the point's fields in an order of
@@ -125,16 +208,16 @@ static_assert(fields::RecordBytes(kShortMissionLayout) == kShortMissionInfoSize)
 }  // namespace
 
 void ReadPoint(ByteReader& r, MapPoint& p) {
-    ReadFields(r, p, kPointLayout);
+    ReadRecord(r, p, kPointLayout);
 }
 void WritePoint(ByteWriter& w, const MapPoint& p) {
-    WriteFields(w, p, kPointLayout);
+    WriteRecord(w, p, kPointLayout);
 }
 void ReadExtendedPoint(ByteReader& r, MapPoint& p) {
-    ReadFields(r, p, kExtendedPointLayout);
+    ReadRecord(r, p, kExtendedPointLayout);
 }
 void WriteExtendedPoint(ByteWriter& w, const MapPoint& p) {
-    WriteFields(w, p, kExtendedPointLayout);
+    WriteRecord(w, p, kExtendedPointLayout);
 }
 void ReadLine(ByteReader& r, MapLine& l) {
     Read(r, l);
@@ -226,7 +309,7 @@ void ReadMissionInfo(ByteReader& r, MissionInfo& m, bool withNameExtension) {
     if (withNameExtension) {
         Read(r, m);
     } else {
-        ReadFields(r, m, kShortMissionLayout);
+        ReadRecord(r, m, kShortMissionLayout);
         m.nameExtension = 0;
     }
 }

@@ -168,6 +168,7 @@ private:
                                    layout::ReadExtendedPoint(rec, *p);
                                else
                                    layout::ReadPoint(rec, *p);
+                               p->listPosition = int32_t(level_.points.size());
                                level_.points.push_back(std::move(p));
                            });
                 break;
@@ -264,6 +265,7 @@ private:
         EachRecord(body, n, size, [&](ByteReader& rec) {
             auto e = NewFromDefault<T>();
             read(rec, *e);
+            e->listPosition = int32_t(list.size());
             list.push_back(std::move(e));
         });
     }
@@ -476,39 +478,6 @@ private:
                 l->forceSolid = (l->flags & LineFlags::Solid) && !RebuildLeavesSolid(*l) ? 1 : 0;
     }
 
-    // Runs the rebuild of the line's sides on copies of the line, its sides
-    // and its two polygons, so that nothing of the level changes.
-    static bool RebuildLeavesSolid(const MapLine& line) {
-        Level scratch;
-        auto copyOf = [&](const auto* e) {
-            using T = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
-            return e ? scratch.Add(std::make_unique<T>(*e)) : nullptr;
-        };
-        MapLine* l = copyOf(&line);
-        MapPolygon* cw = copyOf(line.cwPolygon);
-        MapPolygon* ccw = copyOf(line.ccwPolygon);
-        MapSide* cwSide = copyOf(line.cwSide);
-        MapSide* ccwSide = copyOf(line.ccwSide);
-        l->forceSolid = 0;
-        l->cwPolygon = cw;
-        l->ccwPolygon = ccw;
-        l->cwSide = cwSide;
-        l->ccwSide = ccwSide;
-        for (MapPolygon* p : {cw, ccw})
-            for (int k = 0; k < kMaxPolygonVertices; ++k) {
-                if (p->lines[k] == &line) p->lines[k] = l;
-                if (line.cwSide && p->sides[k] == line.cwSide) p->sides[k] = cwSide;
-                if (line.ccwSide && p->sides[k] == line.ccwSide) p->sides[k] = ccwSide;
-            }
-        for (MapSide* s : {cwSide, ccwSide}) {
-            if (!s) continue;
-            s->line = l;
-            s->polygon = s->polygon == line.cwPolygon ? cw : s->polygon == line.ccwPolygon ? ccw : nullptr;
-        }
-        UpdateLineSides(scratch, *l, true);
-        return (l->flags & LineFlags::Solid) != 0;
-    }
-
     Level& level_;
     const EditorSettings& settings_;
     ReportSink& report_;
@@ -540,8 +509,8 @@ public:
 
         List(tag::LINS, level_.lines, layout::WriteLine);
         List(tag::POLY, level_.polygons, layout::WritePolygon);
-        ComputeExclusionZones(level_);
-        List(tag::SIDS, level_.sides, layout::WriteSide);
+        // Each side's exclusion zone just before its record, while it is at hand.
+        List(tag::SIDS, level_.sides, layout::WriteSide, [](MapSide& s) { ComputeExclusionZone(s); });
         Plain(tag::LITE, level_.lightsources, layout::WriteLight);
         List(tag::OBJS, level_.objects, layout::WriteObject);
         if (!image) Single(tag::Minf, [&] { layout::WriteMissionInfo(w_, level_.missionInfo); });
@@ -597,11 +566,13 @@ private:
         lastHeader_ = at;
     }
 
-    template <class T, class Write>
-    void List(uint32_t t, std::vector<std::unique_ptr<T>>& list, Write write) {
+    template <class T, class Write, class Before = void (*)(T&)>
+    void List(
+        uint32_t t, std::vector<std::unique_ptr<T>>& list, Write write, Before before = [](T&) {}) {
         if (list.empty()) return;
         Single(t, [&] {
             for (auto& e : list) {
+                before(*e);
                 PrepareRecord(ctx_, *e);
                 write(w_, *e);
             }

@@ -18,11 +18,6 @@ namespace {
 
 constexpr uint16_t kPointFlagsReset = 4;
 
-template <class T>
-void Number(std::vector<std::unique_ptr<T>>& list) {
-    for (size_t i = 0; i < list.size(); ++i) list[i]->listPosition = int32_t(i);
-}
-
 int16_t Stored(int position) {
     return layout::ClampToI16(position);
 }
@@ -45,11 +40,6 @@ int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize) {
 }
 
 SavePositions::SavePositions(Level& level) : level_(level) {
-    Number(level.points);
-    Number(level.lines);
-    Number(level.sides);
-    Number(level.polygons);
-    Number(level.objects);
     platforms_.reserve(level.platforms.size());
     for (size_t i = 0; i < level.platforms.size(); ++i) platforms_.emplace(level.platforms[i].get(), int(i));
 }
@@ -239,31 +229,32 @@ void PrepareRecord(SaveContext& ctx, Platform& platform) {
     platform.polygonIndex = Stored(ctx.positions.Of(platform.polygon));
 }
 
-void ComputeExclusionZones(Level& level) {
-    const double angle = 1.5707963268;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    for (auto& side : level.sides) {
-        const MapLine* line = side->line;
-        if (!line || !line->Start() || !line->End()) continue;
-        const MapPoint* a = line->Start();
-        const MapPoint* b = line->End();
-        if (line->ccwPolygon && line->ccwPolygon == side->polygon) std::swap(a, b);
-        double dx = double(int64_t(b->x) - a->x);
-        double dy = double(int64_t(b->y) - a->y);
-        double len = std::sqrt(dx * dx + dy * dy);
-        double ox = 0, oy = 0;
-        if (len > 0) {
-            double ux = dx / len, uy = dy / len;
-            ox = (ux * c - uy * s) * 256.0;
-            oy = (ux * s + uy * c) * 256.0;
-        }
-        auto store = [](double v) { return layout::ClampToI16(int64_t(std::trunc(v))); };
-        side->exclusion[0] = {store(a->x + ox), store(a->y + oy)};
-        side->exclusion[1] = {store(b->x + ox), store(b->y + oy)};
-        side->exclusion[2] = {layout::ClampToI16(a->x), layout::ClampToI16(a->y)};
-        side->exclusion[3] = {layout::ClampToI16(b->x), layout::ClampToI16(b->y)};
+void ComputeExclusionZone(MapSide& side) {
+    static const double c = std::cos(1.5707963268);
+    static const double s = std::sin(1.5707963268);
+    const MapLine* line = side.line;
+    if (!line || !line->Start() || !line->End()) return;
+    const MapPoint* a = line->Start();
+    const MapPoint* b = line->End();
+    if (line->ccwPolygon && line->ccwPolygon == side.polygon) std::swap(a, b);
+    double dx = double(int64_t(b->x) - a->x);
+    double dy = double(int64_t(b->y) - a->y);
+    double len = std::sqrt(dx * dx + dy * dy);
+    double ox = 0, oy = 0;
+    if (len > 0) {
+        double ux = dx / len, uy = dy / len;
+        ox = (ux * c - uy * s) * 256.0;
+        oy = (ux * s + uy * c) * 256.0;
     }
+    auto store = [](double v) { return layout::ClampToI16(int64_t(std::trunc(v))); };
+    side.exclusion[0] = {store(a->x + ox), store(a->y + oy)};
+    side.exclusion[1] = {store(b->x + ox), store(b->y + oy)};
+    side.exclusion[2] = {layout::ClampToI16(a->x), layout::ClampToI16(a->y)};
+    side.exclusion[3] = {layout::ClampToI16(b->x), layout::ClampToI16(b->y)};
+}
+
+void ComputeExclusionZones(Level& level) {
+    for (auto& side : level.sides) ComputeExclusionZone(*side);
 }
 
 int32_t PolygonArea(const MapPolygon& polygon) {

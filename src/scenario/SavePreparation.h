@@ -18,29 +18,40 @@
 
 namespace vask {
 
-// Positions of the level's elements, taken once per save so that preparing a
-// record never searches a list: each element is told its position, and a
-// lookup checks it against the list, so an element of no list (or of another
-// level) has none. Take it after PrepareLevel (which may remove platforms) and
-// keep the lists unchanged while it is used.
+// Positions of the level's elements for the records that name them. Each
+// element carries the position it was last numbered with (the decoder numbers
+// what it reads); a lookup checks it against the list, and the first stale
+// one of a list numbers that list again. So preparing a record never searches
+// a list, and an element of no list (or of another level) has no position.
+// Take it after PrepareLevel (which may remove platforms) and keep the lists
+// unchanged while it is used.
 class SavePositions {
 public:
     explicit SavePositions(Level& level);
-    int Of(const MapPoint* p) const { return Find(level_.points, p); }
-    int Of(const MapLine* l) const { return Find(level_.lines, l); }
-    int Of(const MapSide* s) const { return Find(level_.sides, s); }
-    int Of(const MapPolygon* p) const { return Find(level_.polygons, p); }
+    int Of(const MapPoint* p) const { return Find(level_.points, p, numbered_[0]); }
+    int Of(const MapLine* l) const { return Find(level_.lines, l, numbered_[1]); }
+    int Of(const MapSide* s) const { return Find(level_.sides, s, numbered_[2]); }
+    int Of(const MapPolygon* p) const { return Find(level_.polygons, p, numbered_[3]); }
     int Of(const Platform* p) const;
-    int Of(const MapObject* o) const { return Find(level_.objects, o); }
+    int Of(const MapObject* o) const { return Find(level_.objects, o, numbered_[4]); }
 
 private:
     template <class T>
-    static int Find(const std::vector<std::unique_ptr<T>>& list, const T* e) {
+    static int Find(std::vector<std::unique_ptr<T>>& list, const T* e, bool& numbered) {
         if (!e) return NONE;
-        const int32_t i = e->listPosition;
-        return i >= 0 && size_t(i) < list.size() && list[size_t(i)].get() == e ? int(i) : NONE;
+        if (At(list, e)) return int(e->listPosition);
+        if (numbered) return NONE;
+        for (size_t i = 0; i < list.size(); ++i) list[i]->listPosition = int32_t(i);
+        numbered = true;
+        return At(list, e) ? int(e->listPosition) : NONE;
     }
-    const Level& level_;
+    template <class T>
+    static bool At(const std::vector<std::unique_ptr<T>>& list, const T* e) {
+        const int32_t i = e->listPosition;
+        return i >= 0 && size_t(i) < list.size() && list[size_t(i)].get() == e;
+    }
+    Level& level_;
+    mutable bool numbered_[5] = {};
     std::unordered_map<const Platform*, int> platforms_;
 };
 
@@ -74,8 +85,9 @@ void PrepareRecord(SaveContext& ctx, Annotation& annotation);
 void PrepareRecord(SaveContext& ctx, Platform& platform);
 
 // The exclusion zone of every side that has a line (run after the polygons
-// and before the sides are written).
+// and before the sides are written), or of one side.
 void ComputeExclusionZones(Level& level);
+void ComputeExclusionZone(MapSide& side);
 
 // Area as stored: the sum over the fan from vertex 0 of (|cross| + 1) / 2,
 // computed in 64 bits and clamped to the 32-bit field.

@@ -134,7 +134,11 @@ TEST_P(SharedLineTest, SidesAndFlagsFollowTheHeights) {
         r.AddSide(r.b, uint16_t(c.initialTypes));
     }
 
+    const std::string before = Dump(r.level);
+    const bool foreseen = RebuildLeavesSolid(*r.shared);
+    EXPECT_EQ(Dump(r.level), before) << "foreseeing changes nothing";
     UpdateLineSides(r.level, *r.shared, true);
+    EXPECT_EQ(foreseen, (r.shared->flags & kSolid) != 0) << "the rebuild's solid bit, foreseen";
 
     EXPECT_EQ(TypeOf(r.shared->cwSide), c.expectCw);
     EXPECT_EQ(TypeOf(r.shared->ccwSide), c.expectCcw);
@@ -165,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         SharedLineCase{"aHigherCeiling", 0, 2048, 0, 1024, 0, 0, 0, -1, SideHigh, kNoSide, kTransp},
         SharedLineCase{"aBoth", -128, 2048, 0, 1024, 0, 0, 0, -1, SideSplit, kNoSide, kTransp | kElev},
         SharedLineCase{"closedDoor", 0, 1024, 0, 0, 0, 0, 0, -1, SideHigh, kNoSide, kSolid},
+        SharedLineCase{"closedFlushDropsOldSides", 512, 512, 512, 512, 0, 0, 0, SideFull, kNoSide, kNoSide,
+                       kTransp},
         SharedLineCase{"compositeBecomesLow", -128, 1024, 0, 1024, 0, 0, 0, SideComposite, SideLow, kNoSide,
                        kTransp | kElev},
         SharedLineCase{"compositeBecomesSplit", -128, 2048, 0, 1024, 0, 0, 0, SideComposite, SideSplit,
@@ -282,6 +288,7 @@ struct ContentCase {
     uint16_t transparent;
     bool kept;
     uint16_t lineFlags;
+    bool closed = false;  // both rooms with floor and ceiling at 512
 };
 
 void PrintTo(const ContentCase& c, std::ostream* os) {
@@ -293,10 +300,14 @@ class ContentSideTest : public LineSidesTest, public ::testing::WithParamInterfa
 TEST_P(ContentSideTest, FlushFaceKeepsSidesThatCarryContent) {
     const ContentCase& c = GetParam();
     TwoRooms r;
+    if (c.closed)
+        for (MapPolygon* p : {r.a, r.b}) p->floorHeight = p->ceilingHeight = 512;
     MapSide* s = r.AddSide(r.a, SideFull);
     s->flags = c.flags;
     s->transparent.texture = c.transparent;
+    const bool foreseen = RebuildLeavesSolid(*r.shared);
     UpdateLineSides(r.level, *r.shared, true);
+    EXPECT_EQ(foreseen, (r.shared->flags & kSolid) != 0) << "the rebuild's solid bit, foreseen";
     if (c.kept) {
         EXPECT_EQ(r.shared->cwSide, s);
         EXPECT_EQ(s->type, SideSplit);
@@ -316,7 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ContentCase{"plain", 0, NO_TEXTURE, false, kTransp},
                       ContentCase{"grate", 0, 0x1007, true, kTransp | kElev | kTranspSide},
                       ContentCase{"switch", SideFlags::ControlPanel, NO_TEXTURE, true, kTransp | kElev},
-                      ContentCase{"otherFlagsOnly", SideFlags::ItemOptional, NO_TEXTURE, false, kTransp}),
+                      ContentCase{"otherFlagsOnly", SideFlags::ItemOptional, NO_TEXTURE, false, kTransp},
+                      ContentCase{"grateClosed", 0, 0x1007, true, kSolid | kElev, true},
+                      ContentCase{"plainClosed", 0, NO_TEXTURE, false, kTransp, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LineSidesTest, RemoveUnneededFalseKeepsAndCreatesSides) {
