@@ -6,6 +6,8 @@
 #include "app/Commands.h"
 #include "dialogs/HeightSelectionDialog.h"
 #include "dialogs/LightSelectionDialog.h"
+#include "dialogs/LightsourceDialog.h"
+#include "dialogs/MediaDialog.h"
 #include "dialogs/MissionInfoDialog.h"
 #include "dialogs/ObjectFinderDialog.h"
 #include "dialogs/TagSelectionDialog.h"
@@ -55,6 +57,13 @@ Command WithDialog(Command c, bool (*ask)(QWidget*, MapDocument&)) {
     return c;
 }
 
+// A level-table editor: it says itself when the document has no level.
+Command OnDocument(Command c, bool (*run)(QWidget*, MapDocument&)) {
+    c.run = [run](const CommandContext& ctx) { run(&ctx.frame, *ctx.document); };
+    c.state = rule::NeedsDocument;
+    return c;
+}
+
 Command WithHandler(Command c, void (*run)(CVaskDoc&)) {
     c.run = [run](const CommandContext& ctx) { run(*ctx.document); };
     c.state = rule::NeedsDocument;
@@ -87,9 +96,12 @@ void DeclareScenarioCommands(CommandRegistry& r) {
         c.state = rule::NeedsView;
         r.Declare(std::move(c));
     }
-    r.Declare(ScenarioItem(Lightsources, "&Lightsources...", "Edit the lightsources of the current level", "",
-                           true));
-    r.Declare(ScenarioItem(Media, "&Media (lava, water)...", "Edit the liquids of the current level"));
+    r.Declare(OnDocument(ScenarioItem(Lightsources, "&Lightsources...",
+                                      "Edit the lightsources of the current level", "", true),
+                         RunLightsourceEditor));
+    r.Declare(
+        OnDocument(ScenarioItem(Media, "&Media (lava, water)...", "Edit the liquids of the current level"),
+                   RunMediaEditor));
     r.Declare(ScenarioItem(Terminals, "&Terminals/Consoles...",
                            "Edit the computer terminals of the current level"));
     r.Declare(WithHandler(

@@ -272,8 +272,9 @@ template <>
 struct Table<LightingFunction> {
     static constexpr auto fields = std::tuple{
         I16<&LightingFunction::function>("function").Range(0, 3),
-        I16<&LightingFunction::period>("period"),
-        I16<&LightingFunction::deltaPeriod>("deltaPeriod"),
+        // The engine reads periods as signed: above 32767 they turn negative.
+        I16<&LightingFunction::period>("period").Range(0, INT16_MAX),
+        I16<&LightingFunction::deltaPeriod>("deltaPeriod").Range(0, INT16_MAX),
         I32<&LightingFunction::intensity>("intensity"),
         I32<&LightingFunction::deltaIntensity>("deltaIntensity"),
     };
@@ -418,7 +419,7 @@ struct Table<Medium> {
         U16<&Medium::flags>("flags"),
         I16<&Medium::lightIndex>("lightIndex"),
         I16<&Medium::currentDirection>("currentDirection").Range(0, 511),
-        I16<&Medium::currentMagnitude>("currentMagnitude"),
+        I16<&Medium::currentMagnitude>("currentMagnitude").Range(0, INT16_MAX),
         I16<&Medium::low>("low"),
         I16<&Medium::high>("high"),
         I16<&Medium::originX>("originX"),
