@@ -257,13 +257,27 @@ void CMainFrame::OpenRecentFile(int n) {
 
 void CMainFrame::SetupTextures(bool ask) {
     TextureCache& textures = TextureCache::Instance();
-    textures.chooseFile = [](QWidget* parent) {
+    textures.chooseFile = [](QWidget* parent, const QString& note, const QString& folder) {
         return UserPrompts().OpenFileName(parent, "Please specify location of the 'shapes' file",
-                                          "Shapes Files (*.shp2);;All Files (*)");
+                                          "Shapes Files (*.shp2);;All Files (*)", folder, note);
     };
     textures.showMessage = [](QWidget* parent, const QString& text) { UserPrompts().Message(parent, text); };
     textures.changed = [this] { RepaintViews(); };
-    textures.SetupTextures(ask, this);
+    if (ask)
+        textures.AskForFile(this);
+    else
+        textures.LoadStoredFile();
+}
+
+void CMainFrame::AskForShapesFileOnce() {
+    TextureCache& textures = TextureCache::Instance();
+    if (textures.AskAtStartUp(this) || textures.HasTrueTextures()) return;
+    // Asked before: a hint that does not stand in the way.
+    const QString problem = textures.StoredProblem();
+    statusBar()->showMessage((problem.isEmpty()
+                                  ? QString("No shapes file: plain patterns stand in for the textures.")
+                                  : problem + " Plain patterns stand in for the textures.") +
+                             " View > Set Shapes File chooses one.");
 }
 
 void CMainFrame::RepaintViews() {

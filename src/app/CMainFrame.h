@@ -94,8 +94,12 @@ public:
     void OnFileOpen();
     void OnSaveAs(CVaskDoc& document);
     void OnEditorSettings();
-    // Reads the shapes file into the texture cache; `ask` offers the file dialog first.
+    // Reads the stored shapes file into the texture cache, asking nothing;
+    // `ask` offers the file dialog instead ("Set S&hapes File...").
     void SetupTextures(bool ask);
+    // Once the window shows at start-up: without textures, the shapes file
+    // question the first time, later a hint in the status bar.
+    void AskForShapesFileOnce();
     void OnAbout();
     static void ToggleWindow(QWidget* window);
     // Every map view draws anew (textures or settings changed, not the levels).

@@ -43,6 +43,8 @@ bool CVaskApp::InitInstance(const QStringList& arguments) {
     frame_->ShowAsLastTime();
     frame_->OfferRecovery();
     frame_->update();
+    // The question comes over the window, not before it.
+    frame_->AskForShapesFileOnce();
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -43,8 +45,20 @@ Prompts::SaveAnswer DialogPrompts::AskSaveChanges(QWidget* parent, const QString
     return SaveAnswer::Cancel;
 }
 
-QString DialogPrompts::OpenFileName(QWidget* parent, const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter, nullptr, QFileDialog::ReadOnly);
+QString DialogPrompts::OpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                    const QString& folder, const QString& note) {
+    if (note.isEmpty())
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr, QFileDialog::ReadOnly);
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The platform's own dialog has no room for a note: Qt's has.
+    dialog.setOptions(QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
+    auto* label = new QLabel(note, &dialog);
+    label->setWordWrap(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
 }
 
 QString DialogPrompts::SaveFileName(QWidget* parent, const QString& caption, const QString& filter,

@@ -24,8 +24,11 @@ public:
     // "Save changes to NAME?" before a modified document closes.
     virtual SaveAnswer AskSaveChanges(QWidget* parent, const QString& documentName) = 0;
     // File dialogs; an empty string means cancelled. `filter` uses Qt's
-    // "Name (*.ext);;All Files (*)" form.
-    virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    // "Name (*.ext);;All Files (*)" form. The open dialog starts in `folder`
+    // (the platform's choice when empty) and shows `note`, when given, as a
+    // line of explanation.
+    virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                 const QString& folder = {}, const QString& note = {}) = 0;
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                                  const QString& suggested) = 0;
     // "Select Levels to Load": `selected` comes back with one mark per line
@@ -49,7 +52,8 @@ public:
     void Message(QWidget* parent, const QString& text) override;
     bool Confirm(QWidget* parent, const QString& question) override;
     SaveAnswer AskSaveChanges(QWidget* parent, const QString& documentName) override;
-    QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString& folder = {}, const QString& note = {}) override;
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                          const QString& suggested) override;
     bool SelectLevels(QWidget* parent, const QStringList& lines, std::vector<bool>& selected) override;

@@ -1,7 +1,9 @@
 #include "textures/TextureCache.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -15,8 +17,8 @@ TextureCache& TextureCache::Instance() {
 }
 
 TextureCache::TextureCache() {
-    chooseFile = [](QWidget* parent) {
-        QFileDialog dialog(parent, "Please specify location of the 'shapes' file");
+    chooseFile = [](QWidget* parent, const QString&, const QString& folder) {
+        QFileDialog dialog(parent, "Please specify location of the 'shapes' file", folder);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix("shp2");
         dialog.setNameFilters({"Shapes Files (*.shp2)", "All Files (*.*)"});
@@ -108,31 +110,80 @@ const QBrush* TextureCache::TextureBrush(uint16_t texture, int environment) cons
     return &it->second;
 }
 
-bool TextureCache::SetupTextures(bool ask, QWidget* parent) {
+bool TextureCache::TryFile(const QString& path, QString& reason) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        reason = "there is no such file";
+        return false;
+    }
+    if (!info.isFile()) {
+        reason = "it is not a file";
+        return false;
+    }
+    auto file = ShapesFile::Open(QFile::encodeName(path).toStdString());
+    if (!file) {
+        reason = "it cannot be read";
+        return false;
+    }
+    // Built aside, so that a file without textures leaves the present ones.
+    TextureSheet sheet;
+    if (!sheet.Build(*file).usable) {
+        reason = "it holds none of the game's wall textures, so it is not a shapes file";
+        return false;
+    }
+    pixels_ = std::move(sheet);
+    walls_.Build(*file);
+    usable_ = true;
+    path_ = path;
+    Rebuild();
+    return true;
+}
+
+bool TextureCache::LoadStoredFile() {
     QSettings settings;
     QString path = settings.value(kSettingsKey).toString();
-    bool haveFile = false;
-    if (!ask) {
-        if (path.isEmpty()) {
-            path = kDefaultPath;
-            settings.setValue(kSettingsKey, path);
-        }
-        QFile probe(path);
-        haveFile = probe.open(QIODevice::ReadOnly);
+    storedProblem_.clear();
+    if (path == kOldDefaultPath) {
+        settings.remove(kSettingsKey);
+        path.clear();
     }
-    if (!haveFile) {
-        const QString chosen = chooseFile ? chooseFile(parent) : QString();
-        if (!chosen.isEmpty()) {
-            path = chosen;
-            settings.setValue(kSettingsKey, path);
-        }
-    }
-    path_ = path;
-    if (!path.isEmpty() && LoadFile(path)) return true;
+    QString reason;
+    if (!path.isEmpty() && TryFile(path, reason)) return true;
+    if (!path.isEmpty())
+        storedProblem_ =
+            QString("The shapes file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(path), reason);
     UsePlaceholder();
-    if (showMessage) showMessage(parent, kUnusableMessage);
-    settings.setValue(kSettingsKey, QString());
     return false;
+}
+
+bool TextureCache::AskAtStartUp(QWidget* parent) {
+    QSettings settings;
+    if (usable_ || settings.value(kAskedKey).toInt() != 0) return false;
+    settings.setValue(kAskedKey, 1);
+    QString note = QString(kPurpose) + "\n" + kLater;
+    if (!storedProblem_.isEmpty()) note = storedProblem_ + "\n" + note;
+    AskForFile(parent, note);
+    return true;
+}
+
+bool TextureCache::AskForFile(QWidget* parent, const QString& note) {
+    QSettings settings;
+    const QString stored = settings.value(kSettingsKey).toString();
+    const QString folder = stored.isEmpty() ? QString() : QFileInfo(stored).absolutePath();
+    const QString chosen = chooseFile ? chooseFile(parent, note, folder) : QString();
+    if (chosen.isEmpty()) return usable_;
+    QString reason;
+    if (!TryFile(chosen, reason)) {
+        if (showMessage)
+            showMessage(parent, QString("The file %1 cannot be used as the shapes file: %2.\n%3")
+                                    .arg(QDir::toNativeSeparators(chosen), reason,
+                                         usable_ ? "The textures stay as they were."
+                                                 : "Plain patterns stand in for the textures."));
+        return usable_;
+    }
+    settings.setValue(kSettingsKey, chosen);
+    storedProblem_.clear();
+    return true;
 }
 
 }  // namespace vask

@@ -2,7 +2,8 @@
 // small 8 x 8 pattern images the map view fills floors with, and the
 // editor palette. Built once at start-up from the shapes file named in the
 // settings and rebuilt by "Set S&hapes File..."; without a usable file it
-// holds the placeholder sheet. One cache serves the whole program.
+// holds the placeholder sheet. One cache serves the whole program. Only a
+// file that worked is stored in the settings.
 #pragma once
 
 #include <QBrush>
@@ -25,10 +26,19 @@ namespace vask {
 class TextureCache {
 public:
     static constexpr const char* kSettingsKey = "Settings/shapes";
-    static constexpr const char* kDefaultPath = "C:\\Program Files\\Marathon2\\shapes.shp2";
+    // Set once the start-up question has been put, whatever the answer, so
+    // that it is not put again.
+    static constexpr const char* kAskedKey = "Settings/shapesAsked";
+    // What older versions stored when nothing was chosen; read as nothing.
+    static constexpr const char* kOldDefaultPath = "C:\\Program Files\\Marathon2\\shapes.shp2";
     static constexpr const char* kUnusableMessage =
         "Shapes file is not available or is invalid--\nTrue textures will not be available during editing or "
         "walkthrough";
+    static constexpr const char* kPurpose =
+        "The shapes file (.shp2) is the game's file of textures: vask shows them on floors and ceilings and "
+        "in "
+        "the walkthrough. Without it, plain patterns stand in for them.";
+    static constexpr const char* kLater = "You can set it later with View > Set Shapes File.";
 
     // The program's cache; it starts with the placeholder sheet.
     static TextureCache& Instance();
@@ -42,16 +52,29 @@ public:
     // The same for a path in the system's bytes.
     bool LoadPath(const std::string& path);
     void UsePlaceholder();
+    // Takes the textures of `path` only when it holds usable ones; otherwise
+    // nothing changes and `reason` says why the file cannot be used.
+    bool TryFile(const QString& path, QString& reason);
 
-    // The start-up and "Set S&hapes File..." set-up: reads the stored path,
-    // asks for a file when told to or when the stored one cannot be opened,
-    // builds the cache, and on failure shows the message and clears the
-    // stored path. Returns whether true textures are available.
-    bool SetupTextures(bool ask, QWidget* parent);
+    // Start-up, before the window shows: the stored file, asking nothing.
+    // False, with the placeholder sheet, when none is stored or it cannot be
+    // used; StoredProblem() then names the stored file and the reason.
+    bool LoadStoredFile();
+    const QString& StoredProblem() const { return storedProblem_; }
+    // Start-up, once the window shows: without true textures the file dialog
+    // is offered, saying what the file is for, the first time only. False
+    // when the question was not put.
+    bool AskAtStartUp(QWidget* parent);
+    // "Set S&hapes File...": the file dialog, starting in the present file's
+    // folder. Cancel changes nothing; a file that cannot be used is named
+    // with the reason, and the textures and the stored path stay as they
+    // were. Returns whether true textures are available.
+    bool AskForFile(QWidget* parent, const QString& note = kPurpose);
 
     // What the set-up shows the user; tests replace these. `chooseFile`
-    // returns the chosen path or an empty string for Cancel.
-    std::function<QString(QWidget* parent)> chooseFile;
+    // returns the chosen path or an empty string for Cancel; `note` is a
+    // line to show with the dialog and `folder` where it starts.
+    std::function<QString(QWidget* parent, const QString& note, const QString& folder)> chooseFile;
     std::function<void(QWidget* parent, const QString& text)> showMessage;
 
     bool HasTrueTextures() const { return usable_; }
@@ -89,6 +112,7 @@ private:
     WallCollections walls_;
     mutable std::map<uint32_t, QBrush> textureBrushes_;
     QString path_;
+    QString storedProblem_;
     bool usable_ = false;
     int generation_ = 0;
 };

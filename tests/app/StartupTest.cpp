@@ -35,13 +35,6 @@ private slots:
     void startsWithNothingStoredWithoutBlocking() {
         test::AppFixture fx(false);
         QVERIFY(fx.Start());
-        // No shapes file: the file dialog is offered (the script cancels it),
-        // the placeholder textures are used and the stored path is cleared.
-        QCOMPARE(
-            fx.prompts.messages,
-            QStringList{"Shapes file is not available or is invalid--\nTrue textures will not be available "
-                        "during editing or walkthrough"});
-        QCOMPARE(fx.settings.Value("Settings/shapes").toString(), QString());
         QCOMPARE(fx.Frame().Documents().size(), size_t(1));
         QCOMPARE(fx.Frame().windowTitle(), QString("vask - Untitled Map[*]"));
         QVERIFY(fx.Frame().windowState() & Qt::WindowMaximized);
@@ -49,6 +42,50 @@ private slots:
         QCOMPARE(CurrentSettings().epnt, 0);
         // Start-up reads the editor settings but never writes them.
         QVERIFY(!fx.settings.Value("Settings/fixload").isValid());
+    }
+
+    void withoutAShapesFileTheWindowComesFirstAndAsksOnce() {
+        test::AppFixture fx(false);
+        QVERIFY(fx.Start());
+        // One question, over the window, saying what the file is for and
+        // where to set it later; the script cancels it.
+        QCOMPARE(fx.prompts.fileQuestions.size(), 1);
+        const auto question = fx.prompts.fileQuestions[0];
+        QCOMPARE(question.caption, QString("Please specify location of the 'shapes' file"));
+        QVERIFY(question.overShownWindow);
+        QVERIFY2(question.note.contains("textures") && question.note.contains("View > Set Shapes File"),
+                 qPrintable(question.note));
+        QVERIFY(fx.prompts.messages.isEmpty());
+        QVERIFY(!fx.settings.Value("Settings/shapes").isValid());
+        QVERIFY(!TextureCache::Instance().HasTrueTextures());
+        QString why;
+        QVERIFY2(fx.ClickMenu("Scenario", cmd::AddNewLevel, &why), qPrintable(why));
+
+        // The next start remembers the Cancel: no question, a hint instead.
+        QVERIFY(fx.Start());
+        QCOMPARE(fx.prompts.fileQuestions.size(), 1);
+        QVERIFY2(fx.Frame().PaneText(0).contains("View > Set Shapes File"),
+                 qPrintable(fx.Frame().PaneText(0)));
+        QVERIFY(!fx.settings.Value("Settings/shapes").isValid());
+    }
+
+    void setShapesFileNamesARejectedFileAndKeepsTheWorkingOne() {
+        test::AppFixture fx;  // a working shapes file is stored
+        const QString working = fx.settings.Value("Settings/shapes").toString();
+        QVERIFY(fx.Start());
+        QVERIFY(TextureCache::Instance().HasTrueTextures());
+        const QString scenario = fx.MakeScenario("level.sce2", {"A"});
+        fx.prompts.openNames = {scenario};
+        QString why;
+        QVERIFY2(fx.ClickMenu("View", cmd::SetShapesFile, &why), qPrintable(why));
+        QCOMPARE(fx.prompts.fileQuestions.size(), 1);
+        QCOMPARE(fx.prompts.fileQuestions[0].folder, QFileInfo(working).absolutePath());
+        QCOMPARE(fx.prompts.messages.size(), 1);
+        QVERIFY2(
+            fx.prompts.messages[0].contains(scenario) && fx.prompts.messages[0].contains("not a shapes file"),
+            qPrintable(fx.prompts.messages[0]));
+        QCOMPARE(fx.settings.Value("Settings/shapes").toString(), working);
+        QVERIFY(TextureCache::Instance().HasTrueTextures());
     }
 
     void startsWithAShapesFileAndAsksNothing() {

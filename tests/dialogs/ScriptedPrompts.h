@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
     QStringList saveQuestions;
     QStringList levelLinesShown;  // lines of the last level selection or choice
     int choiceCurrent = -2;       // the current index handed to the last choice
+    struct FileQuestion {
+        QString caption, filter, folder, note;
+        bool overShownWindow;  // its parent window was on the screen
+    };
+    QList<FileQuestion> fileQuestions;  // every open-file dialog, in order
 
     std::deque<bool> confirmAnswers;
     std::deque<SaveAnswer> saveAnswers;
@@ -43,7 +49,9 @@ public:
         saveQuestions << name;
         return Take(saveAnswers, SaveAnswer::Cancel);
     }
-    QString OpenFileName(QWidget*, const QString&, const QString&) override {
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString& folder, const QString& note) override {
+        fileQuestions.push_back({caption, filter, folder, note, parent && parent->window()->isVisible()});
         return Take(openNames, QString());
     }
     QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {

@@ -14,7 +14,8 @@ class TextureCacheTest : public QObject {
     QTemporaryDir dir;
     TextureCache cache;
     QStringList messages;
-    int dialogs = 0;
+    QStringList notes;    // of each file dialog
+    QStringList folders;  // where each file dialog starts
     QString choice;
 
     QString WriteShapes(const QString& name) {
@@ -41,11 +42,13 @@ private slots:
     void init() {
         QSettings().clear();
         messages.clear();
-        dialogs = 0;
+        notes.clear();
+        folders.clear();
         choice.clear();
         cache.UsePlaceholder();
-        cache.chooseFile = [this](QWidget*) {
-            ++dialogs;
+        cache.chooseFile = [this](QWidget*, const QString& note, const QString& folder) {
+            notes << note;
+            folders << folder;
             return choice;
         };
         cache.showMessage = [this](QWidget*, const QString& t) { messages << t; };
@@ -53,8 +56,9 @@ private slots:
 
     void startUpWithTheStoredFile() {
         QSettings().setValue(TextureCache::kSettingsKey, WriteShapes("good.shp2"));
-        QVERIFY(cache.SetupTextures(false, nullptr));
-        QCOMPARE(dialogs, 0);
+        QVERIFY(cache.LoadStoredFile());
+        QVERIFY(!cache.AskAtStartUp(nullptr));
+        QVERIFY(notes.isEmpty());
         QVERIFY(messages.isEmpty());
         QVERIFY(cache.HasTrueTextures());
         QCOMPARE(cache.Sheet().size(), QSize(768, 2560));
@@ -68,47 +72,93 @@ private slots:
         QCOMPARE(cache.Pattern(0).pixel(6, 4), qRgb(0, 0, 0));
     }
 
-    void firstStartWithoutAFileAsksAndCancelGivesThePlaceholder() {
-        QVERIFY(!cache.SetupTextures(false, nullptr));
-        QCOMPARE(dialogs, 1);  // the default path is not there
-        QCOMPARE(messages, QStringList({TextureCache::kUnusableMessage}));
+    void firstStartAsksOnceAndCancelStoresNoPath() {
+        // What older versions stored for "nothing chosen" counts as nothing.
+        QSettings().setValue(TextureCache::kSettingsKey, TextureCache::kOldDefaultPath);
+        QVERIFY(!cache.LoadStoredFile());
+        QVERIFY(!QSettings().contains(TextureCache::kSettingsKey));
+        QVERIFY(cache.StoredProblem().isEmpty());
+        QVERIFY(cache.AskAtStartUp(nullptr));
+        QCOMPARE(notes, QStringList{QString(TextureCache::kPurpose) + "\n" + TextureCache::kLater});
+        QVERIFY(messages.isEmpty());
         QVERIFY(!cache.HasTrueTextures());
-        QCOMPARE(Stored(), QString());
+        QVERIFY(!QSettings().contains(TextureCache::kSettingsKey));
         QCOMPARE(cache.Sheet().pixel(64, 64), qRgb(0, 0, 0));
         QCOMPARE(cache.Sheet().pixel(0, 64), qRgb(255, 0, 0));
+        // The next start asks nothing.
+        QVERIFY(!cache.LoadStoredFile());
+        QVERIFY(!cache.AskAtStartUp(nullptr));
+        QCOMPARE(notes.size(), 1);
+    }
+
+    void aStoredFileThatHasGoneIsNamedInTheQuestion() {
+        const QString gone = dir.filePath("moved/shapes.shp2");
+        QSettings().setValue(TextureCache::kSettingsKey, gone);
+        QVERIFY(!cache.LoadStoredFile());
+        QCOMPARE(cache.StoredProblem(),
+                 QString("The shapes file %1 cannot be used: there is no such file.").arg(gone));
+        QVERIFY(cache.AskAtStartUp(nullptr));
+        QVERIFY2(notes.value(0).startsWith(cache.StoredProblem() + "\n"), qPrintable(notes.value(0)));
+        // Cancel leaves the setting as it was: the file may come back.
+        QCOMPARE(Stored(), gone);
     }
 
     void theChosenFileIsStored() {
         choice = WriteShapes("chosen.shp2");
-        QVERIFY(cache.SetupTextures(false, nullptr));
+        QVERIFY(!cache.LoadStoredFile());
+        QVERIFY(cache.AskAtStartUp(nullptr));
         QCOMPARE(Stored(), choice);
+        QVERIFY(cache.HasTrueTextures());
         QVERIFY(messages.isEmpty());
+        // "Set Shapes File" starts in that file's folder.
+        cache.AskForFile(nullptr);
+        QCOMPARE(folders.last(), dir.path());
     }
 
-    void setShapesFileAlwaysAsks() {
+    void setShapesFileCancelKeepsEverything() {
         const QString good = WriteShapes("good.shp2");
         QSettings().setValue(TextureCache::kSettingsKey, good);
-        int rebuilt = 0;
-        cache.changed = [&] { ++rebuilt; };
-        // Cancel keeps the stored file.
-        QVERIFY(cache.SetupTextures(true, nullptr));
-        QCOMPARE(dialogs, 1);
+        QVERIFY(cache.LoadStoredFile());
+        const int generation = cache.Generation();
+        QVERIFY(cache.AskForFile(nullptr));
+        QCOMPARE(notes, QStringList{TextureCache::kPurpose});
         QCOMPARE(Stored(), good);
-        QVERIFY(rebuilt >= 1);
-        cache.changed = nullptr;
+        QCOMPARE(cache.Generation(), generation);
+        QVERIFY(cache.HasTrueTextures());
     }
 
-    void aFileThatIsNoShapesFile() {
-        const QString path = dir.filePath("notes.txt");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(5000, 'x'));
-        f.close();
-        choice = path;
-        QVERIFY(!cache.SetupTextures(true, nullptr));
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(Stored(), QString());
-        QCOMPARE(cache.Sheet().pixel(0, 64), qRgb(255, 0, 0));
+    void aRejectedFileIsNamedAndTheWorkingOneStays_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a shapes file")
+            << "notes.txt"
+            << "it holds none of the game's wall textures, so it is not a shapes file";
+        QTest::newRow("no such file") << "absent.shp2"
+                                      << "there is no such file";
+        QTest::newRow("a folder") << "folder.shp2"
+                                  << "it is not a file";
+    }
+    void aRejectedFileIsNamedAndTheWorkingOneStays() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QString good = WriteShapes("good.shp2");
+        QSettings().setValue(TextureCache::kSettingsKey, good);
+        QVERIFY(cache.LoadStoredFile());
+        QFile text(dir.filePath("notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(5000, 'x'));
+        text.close();
+        QVERIFY(QDir(dir.path()).mkpath("folder.shp2"));
+
+        choice = dir.filePath(name);
+        QVERIFY(cache.AskForFile(nullptr));
+        QCOMPARE(messages,
+                 QStringList{QString("The file %1 cannot be used as the shapes file: %2.\nThe textures "
+                                     "stay as they were.")
+                                 .arg(choice, reason)});
+        QCOMPARE(Stored(), good);
+        QVERIFY(cache.HasTrueTextures());
+        QCOMPARE(cache.Sheet().pixel(10, 10), qRgb(254, 254, 254));
     }
 
     void patternLookup() {
