@@ -6,18 +6,47 @@
 #include "dialogs/PointPropertiesDialog.h"
 #include "dialogs/PolygonPropertiesDialog.h"
 #include "dialogs/SidePropertiesDialog.h"
+#include "dialogs/UserPrompts.h"
 #include "editing/SelectionQueries.h"
 #include "model/Level.h"
 #include "view/MapDocument.h"
 
 namespace vask {
 
+namespace {
+
+template <class List>
+void CountSelected(const List& list, int& n, MapElement*& found) {
+    for (const auto& e : list)
+        if (e->IsSelected()) {
+            ++n;
+            found = e.get();
+        }
+}
+
+}  // namespace
+
+MapElement* SingleSelected(const Level& level) {
+    // A polygon's vertices are selected with it, so points count only alone.
+    int n = 0;
+    MapElement* found = nullptr;
+    CountSelected(level.lines, n, found);
+    CountSelected(level.sides, n, found);
+    CountSelected(level.polygons, n, found);
+    CountSelected(level.objects, n, found);
+    CountSelected(level.annotations, n, found);
+    if (n == 0) CountSelected(level.points, n, found);
+    return n == 1 ? found : nullptr;
+}
+
 bool EditSelectionProperties(QWidget* parent, MapDocument& document, uint32_t displayFlags) {
     const Level* level = document.CurrentLevel();
     if (!level) return false;
-    MapElement* e = FirstSelected(*level, ElementKind::Unset);
-    if (!e) e = FirstSelected(*level, ElementKind::Point);
-    if (!e) return false;
+    MapElement* e = SingleSelected(*level);
+    if (!e) {
+        UserPrompts().Message(parent, kSingleSelectionMessage);
+        return false;
+    }
     switch (e->kind) {
         case ElementKind::Line:
             return EditLine(parent, document, level->IndexOf(static_cast<const MapLine*>(e)));
