@@ -26,7 +26,7 @@ seeds=build/fuzz/seeds
 rm -rf "$seeds"
 build/fuzz/fuzz/fuzz_seeds "$seeds" "${corpus[@]}"
 
-targets=(scenario level terminal sidefile shapes bitmap)
+targets=(scenario level terminal sidefile shapes bitmap fragment)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 pids=()

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editing/FragmentBytes.h"
+#include "editing/LevelFragment.h"
 #include "fuzz/FuzzCheck.h"
 #include "model/DefaultRecords.h"
 #include "scenario/LevelCodec.h"
@@ -41,6 +43,19 @@ constexpr uint32_t Tag(const char (&t)[5]) {
            uint8_t(t[3]);
 }
 
+// A copy of everything on the level, as the clipboard would carry it.
+void SeedFragment(const std::string& name, Level& level) {
+    for (auto& p : level.polygons) p->Select();
+    for (auto& o : level.objects) o->Select();
+    for (auto& a : level.annotations) a->Select();
+    for (auto& p : level.points) p->Select();
+    auto fragment = CopySelection(level);
+    FragmentForms forms;
+    std::string error;
+    if (fragment && FragmentProblem(*fragment).empty() && EncodeFragment(*fragment, forms, error))
+        Seed("fragment", name, forms.bytes);
+}
+
 // The scenario, each level region, each level's terminal chunk and the side
 // file the levels would get.
 void SeedsFromScenario(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -52,6 +67,7 @@ void SeedsFromScenario(const std::string& name, const std::vector<uint8_t>& byte
     std::vector<const Level*> all;
     for (size_t i = 0; i < scenario.levels.size(); ++i) {
         all.push_back(scenario.levels[i].get());
+        SeedFragment(name + "." + std::to_string(i), *scenario.levels[i]);
         const DirectoryEntry& e = scenario.entries[i];
         if (uint64_t(e.dataOffset) + e.dataLength > bytes.size()) continue;
         const uint8_t* region = bytes.data() + e.dataOffset;

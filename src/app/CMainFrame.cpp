@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -95,6 +96,8 @@ bool CMainFrame::Create() {
     debug_->hide();
     heights_->hide();
     LoadRecentFiles();
+    // Paste follows what any program puts on the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateCommands);
     UpdateCommands();
     return true;
 }

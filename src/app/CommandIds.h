@@ -28,6 +28,7 @@ enum : int {
     EditCut = 57635,
     EditCopy = 57634,
     EditPaste = 57637,
+    EditDuplicate = 32980,
     MergePoints = 32791,
     OpenEditorSettings = 32792,
     SelectionProperties = 32793,

@@ -5,6 +5,7 @@
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "app/SelectionClipboard.h"
 #include "dialogs/ElementProperties.h"
 #include "dialogs/GroupChangesDialog.h"
 #include "dialogs/GroupObjectPropertiesDialog.h"
@@ -13,7 +14,9 @@
 #include "editing/Edit.h"
 #include "editing/ElementRemoval.h"
 #include "editing/GroupModification.h"
+#include "editing/LevelFragment.h"
 #include "editing/PointMerging.h"
+#include "model/DefaultRecords.h"
 #include "tools/KeyCommands.h"
 #include "view/CVaskView.h"
 #include "view/ToolAdapter.h"
@@ -54,6 +57,26 @@ Command Elevation(int id, HeightCommand what, const char* text, const char* prom
                     c.frame.SetPaneText(0, QString::fromStdString(status));
                 },
             .state = rule::NeedsView};
+}
+
+CommandState SelectionToCopy(const CommandContext& c) {
+    const Level* level = c.view ? c.CurrentLevel() : nullptr;
+    return {level && HasCopyableSelection(*level), false};
+}
+
+bool CopyToClipboard(const CommandContext& c) {
+    QString error;
+    if (CopySelectionToClipboard(*c.CurrentLevel(), error)) return true;
+    UserPrompts().Message(&c.frame, error);
+    return false;
+}
+
+// One undo step; the copy lands on the current layer, selected.
+void PasteCopy(const CommandContext& c, const char* name, const Level& fragment, int32_t dx, int32_t dy) {
+    PasteResult result;
+    c.document->Apply(name,
+                      [&](Edit& edit) { result = PasteFragment(edit, fragment, dx, dy, CurrentLayer()); });
+    if (!result.pasted) UserPrompts().Message(&c.frame, QString::fromStdString(result.error));
 }
 
 QString StepLabel(const char* verb, const QString& name) {
@@ -102,21 +125,64 @@ void DeclareEditCommands(CommandRegistry& r) {
                .shortcuts = {Key(Qt::Key_X, ctrl), Key(Qt::Key_Delete, shift)},
                .icon = true,
                .menu = "&Edit",
-               .separatorBefore = true});
+               .separatorBefore = true,
+               .run =
+                   [](const CommandContext& c) {
+                       if (!rule::HasLevel(c) || !CopyToClipboard(c)) return;
+                       c.document->Apply("Cut", [](Edit& edit) { DeleteSelections(edit); });
+                   },
+               .state = SelectionToCopy});
     r.Declare({.id = cmd::EditCopy,
                .text = "&Copy",
                .prompt = "Copy the selection",
                .tooltip = "Copy",
                .shortcuts = {Key(Qt::Key_C, ctrl), Key(Qt::Key_Insert, ctrl)},
                .icon = true,
-               .menu = "&Edit"});
+               .menu = "&Edit",
+               .run =
+                   [](const CommandContext& c) {
+                       if (rule::HasLevel(c)) CopyToClipboard(c);
+                   },
+               .state = SelectionToCopy});
     r.Declare({.id = cmd::EditPaste,
                .text = "&Paste",
                .prompt = "Insert what was copied",
                .tooltip = "Paste",
                .shortcuts = {Key(Qt::Key_V, ctrl), Key(Qt::Key_Insert, shift)},
                .icon = true,
-               .menu = "&Edit"});
+               .menu = "&Edit",
+               .run =
+                   [](const CommandContext& c) {
+                       if (!rule::HasLevel(c)) return;
+                       QString error;
+                       auto fragment = CopyFromClipboard(error);
+                       if (!fragment) {
+                           UserPrompts().Message(&c.frame, error);
+                           return;
+                       }
+                       int32_t dx, dy;
+                       PasteOffset(*c.view, *fragment, dx, dy);
+                       PasteCopy(c, "Paste", *fragment, dx, dy);
+                   },
+               .state =
+                   [](const CommandContext& c) {
+                       return CommandState{c.view && c.CurrentLevel() && ClipboardHoldsCopy(), false};
+                   }});
+    r.Declare({.id = cmd::EditDuplicate,
+               .text = "&Duplicate",
+               .prompt = "Copy the selection one grid step down and to the right",
+               .tooltip = "Duplicate",
+               .shortcuts = {Key(Qt::Key_D, ctrl)},
+               .menu = "&Edit",
+               .run =
+                   [](const CommandContext& c) {
+                       if (!rule::HasLevel(c)) return;
+                       auto fragment = CopySelection(*c.CurrentLevel());
+                       if (!fragment) return;
+                       const auto step = int32_t(std::max<uint32_t>(c.view->GridSpacing(), 1));
+                       PasteCopy(c, "Duplicate", *fragment, step, step);
+                   },
+               .state = SelectionToCopy});
     r.Declare({.id = cmd::MergePoints,
                .text = "&Merge Selected Points",
                .prompt = "Merge selected points into a single point",

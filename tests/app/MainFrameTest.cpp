@@ -94,7 +94,7 @@ private slots:
     void commandsWithoutHandlerAreDisabled() {
         CMainFrame& frame = fx_->Frame();
         using namespace cmd;
-        for (int id : {EditCut, EditCopy, EditPaste})
+        for (int id : {SetGroupItemProperties})
             QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
         for (int id :
              {FileNew, FileOpen, FileSave, AppAbout, OpenEditorSettings, AddNewLevel, ImportBitmap, View3D})
