@@ -18,6 +18,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
+#include "app/Commands.h"
 #include "app/DebugResultsWindow.h"
 #include "app/HeightHelperWindow.h"
 #include "dialogs/EditorSettingsDialog.h"
@@ -94,8 +95,9 @@ private slots:
     void commandsWithoutHandlerAreDisabled() {
         CMainFrame& frame = fx_->Frame();
         using namespace cmd;
-        for (int id : {SetGroupItemProperties})
-            QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
+        // Every declared command has a handler now; one without stays disabled.
+        const Command bare{.id = -1, .text = "bare"};
+        QVERIFY(!CommandRegistry::StateOf(bare, CommandContext{frame}).enabled);
         for (int id :
              {FileNew, FileOpen, FileSave, AppAbout, OpenEditorSettings, AddNewLevel, ImportBitmap, View3D})
             QVERIFY2(frame.Action(id)->isEnabled(), qPrintable(frame.Action(id)->text()));
