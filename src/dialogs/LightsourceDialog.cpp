@@ -72,16 +72,18 @@ std::vector<std::pair<int, QString>> Problems(const LightSource& light) {
     const LightingFunction& start = light.functions[(light.flags & 1) ? 0 : 3];
     if (light.phase < 0 && start.period == 0 && start.function >= 1 && start.function <= 3)
         out.push_back({10, "A negative phase with a starting period of 0 makes the game divide by zero."});
-    // Primary and secondary take turns; both of length 0 never end.
-    auto endless = [&](int primary) {
-        const LightingFunction& p = light.functions[primary];
-        const LightingFunction& s = light.functions[primary + 1];
-        return p.period == 0 && p.deltaPeriod == 0 && s.period == 0 && s.deltaPeriod == 0;
-    };
-    if (endless(0))
-        out.push_back({11, "Primary and secondary active periods of 0 make the game loop for ever."});
-    if (endless(3))
-        out.push_back({12, "Primary and secondary inactive periods of 0 make the game loop for ever."});
+    // Primary and secondary take turns, so both of length 0 never end; a
+    // stateless light goes through all six states instead.
+    auto zero = [&](int k) { return light.functions[k].period == 0 && light.functions[k].deltaPeriod == 0; };
+    if (light.flags & 4) {
+        if (zero(0) && zero(1) && zero(2) && zero(3) && zero(4) && zero(5))
+            out.push_back({13, "A stateless light with all periods 0 makes the game loop for ever."});
+    } else {
+        if (zero(0) && zero(1))
+            out.push_back({11, "Primary and secondary active periods of 0 make the game loop for ever."});
+        if (zero(3) && zero(4))
+            out.push_back({12, "Primary and secondary inactive periods of 0 make the game loop for ever."});
+    }
     return out;
 }
 

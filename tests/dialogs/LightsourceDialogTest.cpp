@@ -235,6 +235,20 @@ private slots:
              },
              [&](LightsourceDialog& d) { setText(d.columns[1].period, 0); }, nullptr,
              "Primary and secondary active periods of 0 make the game loop for ever."},
+            {"stateless, both active periods 0",
+             [](LightSource& l) {
+                 l.flags = 0x0007;
+                 l.functions[0].period = 0;
+             },
+             [&](LightsourceDialog& d) { setText(d.columns[1].period, 0); },
+             [](LightSource& l) { l.functions[1].period = 0; }, nullptr},
+            {"stateless, all periods 0",
+             [](LightSource& l) {
+                 l.flags = 0x0005;
+                 for (int k = 1; k < 6; ++k) l.functions[k].period = 0;
+             },
+             [&](LightsourceDialog& d) { setText(d.columns[0].period, 0); }, nullptr,
+             "A stateless light with all periods 0 makes the game loop for ever."},
             {"both inactive periods 0 with a delta", [](LightSource& l) { l.functions[3].period = 0; },
              [&](LightsourceDialog& d) {
                  setText(d.columns[4].period, 0);
