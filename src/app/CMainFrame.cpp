@@ -340,8 +340,8 @@ ReportSink& CMainFrame::Reports() {
     return *debug_;
 }
 
-void CMainFrame::ReportsFrom(QObject* document, int level) {
-    debug_->SetSource(document, level == kEachLevel ? DebugResultsWindow::kLevelsInTurn : level);
+void CMainFrame::ReportsFrom(QObject* document, int level, const QString& heading) {
+    debug_->SetSource(document, level == kEachLevel ? DebugResultsWindow::kLevelsInTurn : level, heading);
 }
 
 std::unique_ptr<ProgressDialog> CMainFrame::OpenProgress() {

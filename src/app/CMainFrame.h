@@ -121,7 +121,7 @@ public:
     // DocumentHost
     QWidget* DialogParent() override { return this; }
     ReportSink& Reports() override;
-    void ReportsFrom(QObject* document, int level) override;
+    void ReportsFrom(QObject* document, int level, const QString& heading) override;
     std::unique_ptr<ProgressDialog> OpenProgress() override;
     void RunViewCommand(int id) override;
 

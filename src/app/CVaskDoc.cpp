@@ -1,6 +1,7 @@
 #include "app/CVaskDoc.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
@@ -26,16 +27,21 @@ namespace vask {
 
 namespace {
 
-// Notices about a file go to message boxes.
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Notices about a file go to message boxes, each naming the file.
 class PromptMessages : public MessageSink {
 public:
-    explicit PromptMessages(QWidget* parent) : parent_(parent) {}
+    PromptMessages(QWidget* parent, const QString& path) : parent_(parent), path_(path) {}
     void Message(const std::string& text) override {
-        UserPrompts().Message(parent_, QString::fromStdString(text));
+        UserPrompts().Message(parent_, QString("%1:\n%2").arg(Native(path_), QString::fromStdString(text)));
     }
 
 private:
     QWidget* parent_;
+    QString path_;
 };
 
 // Runs a load or save with the progress window open for just that long,
@@ -76,6 +82,11 @@ public:
 private:
     QWidget* parent_;
 };
+
+// The first line of a run in Debug Results: what ran on which file.
+QString RunHeading(const QString& what, const QString& file) {
+    return QString("===== %1 %2").arg(what, QFileInfo(file).fileName());
+}
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -122,8 +133,8 @@ void CVaskDoc::OnChange(const Change& change) {
 bool CVaskDoc::Load(const QString& path, QString& error) {
     // Load into a scenario of its own: a file that fails leaves nothing behind.
     auto loaded = std::make_unique<Scenario>(false);
-    host_.ReportsFrom(this, DocumentHost::kEachLevel);
-    PromptMessages messages(host_.DialogParent());
+    host_.ReportsFrom(this, DocumentHost::kEachLevel, RunHeading("Opening", path));
+    PromptMessages messages(host_.DialogParent(), path);
     std::string problem;
     const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
         return OpenScenario(*loaded, LocalPath(path), CurrentSettings(), sinks, problem);
@@ -139,7 +150,8 @@ bool CVaskDoc::Load(const QString& path, QString& error) {
 bool CVaskDoc::Save(const QString& path, QString& error) {
     // The side file keeps each view's zoom, pan and grid.
     emit StoreViewStates();
-    PromptMessages messages(host_.DialogParent());
+    host_.ReportsFrom(this, DocumentHost::kEachLevel, RunHeading("Saving", path));
+    PromptMessages messages(host_.DialogParent(), path);
     std::string problem;
     const bool ok = WithProgress(host_, messages, nullptr, [&](const ScenarioSinks& sinks) {
         // Marks the saved point and tells the views what the save's repairs changed.
@@ -322,7 +334,13 @@ void CVaskDoc::OnCheckLevel(bool repair) {
         UserPrompts().Message(host_.DialogParent(), NoMapsMessage());
         return;
     }
-    host_.ReportsFrom(this, CurrentLevelIndex());
+    const DirectoryEntry* entry = CurrentEntry();
+    host_.ReportsFrom(
+        this, CurrentLevelIndex(),
+        RunHeading(repair ? "Auto-fix of" : "Detect bugs in", path_.isEmpty() ? title_ : path_) +
+            QString(", level %1 \"%2\"")
+                .arg(CurrentLevelIndex())
+                .arg(entry ? QString::fromStdString(GameTextToUtf8(entry->LevelName())) : QString()));
     // Detecting changes nothing and makes no step; a repair is one step.
     Apply(repair ? "Auto-fix" : "Detect Bugs", [&](Edit& edit) {
         const int32_t fixed = CheckLevel(edit.level(), CurrentSettings(), host_.Reports(), repair, true);
@@ -341,21 +359,24 @@ void CVaskDoc::AppendLevelsFrom(const QString& path) {
     QWidget* parent = host_.DialogParent();
     QFile probe(path);
     if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
-        UserPrompts().Message(parent, "Unable to open selected file");
+        UserPrompts().Message(parent, QString("Unable to open selected file\n%1").arg(Native(path)));
         return;
     }
     probe.close();
 
     Scenario other(true);
+    // The other file's levels are not this document's: their lines link nowhere.
+    host_.ReportsFrom(nullptr, -1, RunHeading("Appending levels from", path));
     PromptSelector selector(parent);
-    PromptMessages messages(parent);
+    PromptMessages messages(parent, path);
     std::string problem;
     const bool ok = WithProgress(host_, messages, &selector, [&](const ScenarioSinks& sinks) {
         return OpenScenario(other, LocalPath(path), CurrentSettings(), sinks, problem);
     });
     if (!ok) {
         // Nothing was read, so nothing changes.
-        UserPrompts().Message(parent, QString::fromStdString(problem));
+        UserPrompts().Message(
+            parent, QString("Unable to open %1.\n%2").arg(Native(path), QString::fromStdString(problem)));
         return;
     }
     emit StoreViewStates();
@@ -371,13 +392,7 @@ void CVaskDoc::OnImportBitmap() {
 
 bool CVaskDoc::ImportBitmapFrom(const QString& path) {
     QWidget* parent = host_.DialogParent();
-    struct Boxes : MessageSink {
-        QWidget* parent;
-        explicit Boxes(QWidget* p) : parent(p) {}
-        void Message(const std::string& text) override {
-            UserPrompts().Message(parent, QString::fromStdString(text));
-        }
-    } boxes(parent);
+    PromptMessages boxes(parent, path);
     // One undo step; the picture entry becomes current.
     emit StoreViewStates();
     return ImportBitmap(*core_, LocalPath(path), &boxes);

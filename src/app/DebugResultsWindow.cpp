@@ -64,8 +64,17 @@ void DebugResultsWindow::ReportLine(const std::string& text, bool bringUp) {
     AddLine(QString::fromStdString(text), bringUp);
 }
 
-void DebugResultsWindow::SetSource(QObject* document, int level) {
+void DebugResultsWindow::SetSource(QObject* document, int level, const QString& heading) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (!heading.isEmpty()) {
+        runStart_ = list_->count();
+        auto* item = new QListWidgetItem(heading);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+        list_->addItem(item);
+        Trim();
+    }
     if (document && !watched_.contains(document)) {
         watched_.insert(document);
         connect(document, &QObject::destroyed, this, [this, document] {
@@ -99,8 +108,16 @@ void DebugResultsWindow::AddLine(const QString& text, bool bringUp) {
         }
     }
     list_->addItem(item);
-    while (list_->count() > kMaxLines) delete list_->takeItem(0);
+    Trim();
     list_->scrollToBottom();
+}
+
+void DebugResultsWindow::Trim() {
+    // Lines before the latest run go first; the run itself stays whole.
+    while (list_->count() > kMaxLines && runStart_ != 0) {
+        delete list_->takeItem(0);
+        if (runStart_ > 0) --runStart_;
+    }
 }
 
 int DebugResultsWindow::LineCount() const {

@@ -14,10 +14,11 @@ class QPushButton;
 
 namespace vask {
 
-// "Debug Results": the level check's report, at most the last 500 lines.
-// A line with the show flag brings the window up. Lines stay until the
-// program ends. A line that names an element of a known level is a link:
-// double-clicking it asks for that element; "Auto-fix" asks for the repair.
+// "Debug Results": the level check's report. Each run (a load, a save, a
+// check) starts with a heading naming the file and level; older runs give
+// way once the list passes 500 lines, the latest run is kept whole. A line
+// with the show flag brings the window up. Lines stay until the program ends. A line that names an element of
+// a known level is a link: double-clicking it asks for that element; "Auto-fix" asks for the repair.
 class DebugResultsWindow : public QDialog, public ReportSink {
     Q_OBJECT
 public:
@@ -32,8 +33,11 @@ public:
 
     // Where the lines that follow come from: a document and the position of
     // the level checked (or kLevelsInTurn). Lines without a source link
-    // nowhere; a document that goes takes its links with it.
-    void SetSource(QObject* document, int level);
+    // nowhere; a document that goes takes its links with it. A `heading`
+    // starts a new run with that line.
+    void SetSource(QObject* document, int level, const QString& heading = {});
+    // The position of the latest run's heading; -1 before the first run.
+    int RunStart() const { return runStart_; }
 
     int LineCount() const;
     QString Line(int position) const;
@@ -51,6 +55,7 @@ signals:
 private:
     void Activate(QListWidgetItem* item);
     void DropLinksOf(QObject* document);
+    void Trim();
 
     QListWidget* list_;
     QPushButton* autoFix_;
@@ -58,6 +63,7 @@ private:
     QPointer<QObject> sourceDocument_;
     int sourceLevel_ = -1;
     int headersSeen_ = 0;
+    int runStart_ = -1;
     QSet<QObject*> watched_;  // documents whose going drops their links
 };
 

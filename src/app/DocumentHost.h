@@ -21,11 +21,12 @@ public:
     virtual ReportSink& Reports() = 0;
     // The lines that follow in Reports() are about `level` of `document`
     // (kEachLevel: each level checked in turn, from the first), so that they
-    // can lead back to it.
+    // can lead back to it; they are a new run, headed by `heading`.
     static constexpr int kEachLevel = -2;
-    virtual void ReportsFrom(QObject* document, int level) {
+    virtual void ReportsFrom(QObject* document, int level, const QString& heading) {
         (void)document;
         (void)level;
+        (void)heading;
     }
     // Pane 1 level name, 3 cursor x, 5 cursor y.
     virtual void SetPaneText(int pane, const QString& text) = 0;

@@ -169,6 +169,36 @@ bool FindMacBinaryDataFork(const uint8_t* data, size_t size, size_t& offset, siz
     return true;
 }
 
+namespace {
+
+// Why the header cannot be a scenario's, or an empty string. Other files (a
+// shapes file, say) can start with small numbers that pass for versions 0 to
+// 2; a scenario's header also points past itself at its directory, and the
+// directory's first entry, when the file holds it, at level data that starts
+// with a chunk tag. A file cut short inside its directory still passes (the
+// loader reports it as cut short).
+std::string ImplausibleHeader(const uint8_t* data, size_t size, const ScenarioHeader& h) {
+    const char* const notScenario = "This is not a scenario file: ";
+    if (h.directoryOffset < kScenarioHeaderSize)
+        return std::string(notScenario) + "its header does not lead to a directory of levels.";
+    if (h.directoryOffset > size)
+        return std::string(notScenario) +
+               "its header places the directory of levels past the end of the file (or the file is cut "
+               "short).";
+    if (h.entryCount <= 0 || size - h.directoryOffset < 8) return {};
+    ByteReader r(data + h.directoryOffset, 8);
+    const uint32_t offset = r.U32();
+    const uint32_t length = r.U32();
+    if (length == 0) return {};
+    bool tagged = offset >= kScenarioHeaderSize && offset < size;
+    for (size_t k = 0; tagged && k < 4 && offset + k < size; ++k)
+        tagged = data[offset + k] >= 0x20 && data[offset + k] != 0x7F && data[offset + k] != 0xFF;
+    if (!tagged) return std::string(notScenario) + "its directory does not lead to levels.";
+    return {};
+}
+
+}  // namespace
+
 bool ReadScenarioHeader(const uint8_t* data, size_t size, ScenarioHeader& h, std::string& error) {
     if (size < kScenarioHeaderSize) {
         error = "The file is too short to be a scenario file (" + std::to_string(size) + " bytes).";
@@ -189,13 +219,19 @@ bool ReadScenarioHeader(const uint8_t* data, size_t size, ScenarioHeader& h, std
     r.Bytes(h.reserved, 20);
 
     if (h.version < 0 || h.version > kMaxScenarioVersion) {
-        error = "This is not a scenario file vask can read (version " + std::to_string(h.version) +
-                "; versions 2 to " + std::to_string(kMaxScenarioVersion) + " are supported).";
+        error = "This is not a scenario file vask can read: its header gives version " +
+                std::to_string(h.version) + ", and scenario files have versions 0 to " +
+                std::to_string(kMaxScenarioVersion) + ".";
         return false;
     }
     if (h.dataVersion < 0 || h.dataVersion > kMaxDataVersion) {
-        error = "This is not a scenario file vask can read (data version " + std::to_string(h.dataVersion) +
-                "; at most " + std::to_string(kMaxDataVersion) + " is supported).";
+        error = "This is not a scenario file vask can read: its header gives data version " +
+                std::to_string(h.dataVersion) + ", and scenario files have data versions 0 to " +
+                std::to_string(kMaxDataVersion) + ".";
+        return false;
+    }
+    if (std::string problem = ImplausibleHeader(data, size, h); !problem.empty()) {
+        error = problem;
         return false;
     }
     if (h.entryCount < 0) {

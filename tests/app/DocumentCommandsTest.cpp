@@ -210,24 +210,46 @@ private slots:
 
     void appendFromAFileThatCannotBeOpened() {
         CVaskDoc& doc = Open({"A"});
-        doc.AppendLevelsFrom(fx_->TempPath("missing.sce2"));
-        QCOMPARE(fx_->prompts.messages, QStringList{"Unable to open selected file"});
+        const QString missing = fx_->TempPath("missing.sce2");
+        doc.AppendLevelsFrom(missing);
+        QCOMPARE(fx_->prompts.messages, QStringList{"Unable to open selected file\n" + missing});
+        // A file that is there but no scenario: named, with the reason.
+        fx_->prompts.messages.clear();
+        const QString shapes = fx_->settings.Value("Settings/shapes").toString();
+        doc.AppendLevelsFrom(shapes);
+        QCOMPARE(fx_->prompts.messages.size(), 1);
+        QVERIFY2(fx_->prompts.messages[0].startsWith("Unable to open " + shapes +
+                                                     ".\nThis is not a scenario file"),
+                 qPrintable(fx_->prompts.messages[0]));
         QCOMPARE(Names(doc), QStringList{"A"});
         QVERIFY(!doc.IsModified());
     }
 
+    void unreadableFileLeavesOpenDocumentsAsTheyWere_data() {
+        QTest::addColumn<QByteArray>("bytes");  // empty: the fixture's shapes file
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("text") << QByteArray("this is no scenario at all")
+                              << "too short to be a scenario file";
+        QTest::newRow("long text") << QByteArray(4000, 'x') << "This is not a scenario file vask can read";
+        QTest::newRow("shapes file") << QByteArray() << "This is not a scenario file: ";
+    }
     void unreadableFileLeavesOpenDocumentsAsTheyWere() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         CVaskDoc& doc = Open({"A", "B"});
         doc.SetCurrentLevelIndex(1);
         QString junk = fx_->TempPath("junk.sce2");
+        if (bytes.isEmpty()) QVERIFY(QFile::copy(fx_->settings.Value("Settings/shapes").toString(), junk));
         QFile file(junk);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("this is no scenario at all");
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(bytes);
         file.close();
         size_t before = Frame().Documents().size();
         QVERIFY(!Frame().OpenDocumentFile(junk));
         QCOMPARE(fx_->prompts.messages.size(), 1);
-        QVERIFY(fx_->prompts.messages[0].contains("junk.sce2"));
+        QVERIFY2(fx_->prompts.messages[0].startsWith("Unable to open " + junk + ".\n") &&
+                     fx_->prompts.messages[0].contains(reason),
+                 qPrintable(fx_->prompts.messages[0]));
         QCOMPARE(Frame().Documents().size(), before);
         QCOMPARE(Frame().ActiveDocument(), &doc);
         QCOMPARE(Names(doc), (QStringList{"A", "B"}));
@@ -368,8 +390,11 @@ private slots:
 
         Frame().RunCommand(cmd::DetectBugs);
         QVERIFY(debug.isVisible());
+        // The run starts with a heading naming the file and the level.
+        QCOMPARE(debug.Line(debug.RunStart()),
+                 QString("===== Detect bugs in Untitled Map, level 0 \"Untitled Level\""));
         QStringList lines;
-        for (int i = 0; i < debug.LineCount(); ++i) lines << debug.Line(i);
+        for (int i = debug.RunStart(); i < debug.LineCount(); ++i) lines << debug.Line(i);
         QVERIFY2(lines.contains("***************** Debugging map <Untitled Level>"),
                  qPrintable(lines.join("\n")));
         QVERIFY2(lines.contains("Side 0: no polygon reference"), qPrintable(lines.join("\n")));
@@ -396,6 +421,16 @@ private slots:
         Frame().RunCommand(cmd::AutoFixBugs);
         QCOMPARE(fx_->prompts.messages.size(), 2);
         QCOMPARE(fx_->prompts.messages[0], CVaskDoc::NoMapsMessage());
+    }
+
+    void loadsAndSavesStartTheirOwnRunInDebugResults() {
+        CVaskDoc& doc = Open({"Arrival", "Core"});
+        DebugResultsWindow& debug = Frame().DebugResults();
+        QCOMPARE(debug.Line(debug.RunStart()), QString("===== Opening %1").arg(doc.Title()));
+        QVERIFY(debug.Line(debug.RunStart() + 2).startsWith("***************** Debugging map <Arrival>"));
+        fx_->prompts.saveNames = {fx_->TempPath("saved.sce2")};
+        Frame().RunCommand(cmd::FileSaveAs);
+        QCOMPARE(debug.Line(debug.RunStart()), QString("===== Saving saved.sce2"));
     }
 
     void switchingWindowsShowsThatDocumentsLevel() {

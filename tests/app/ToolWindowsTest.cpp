@@ -27,6 +27,27 @@ private slots:
         QCOMPARE(bar->value(), bar->maximum());
     }
 
+    void theLatestRunStaysWholeAndOlderRunsGoFirst() {
+        DebugResultsWindow window;
+        window.SetSource(nullptr, -1, "===== first run");
+        for (int i = 0; i < 300; ++i) window.ReportLine("a " + std::to_string(i), false);
+        window.SetSource(nullptr, -1, "===== second run");
+        for (int i = 0; i < 700; ++i) window.ReportLine("b " + std::to_string(i), false);
+        // Past 500 lines the second run is all there, headed.
+        QCOMPARE(window.LineCount(), 701);
+        QCOMPARE(window.RunStart(), 0);
+        QCOMPARE(window.Line(0), QString("===== second run"));
+        QCOMPARE(window.Line(700), QString("b 699"));
+        // A short third run: the second gives way down to 500 lines.
+        window.SetSource(nullptr, -1, "===== third run");
+        for (int i = 0; i < 10; ++i) window.ReportLine("c " + std::to_string(i), false);
+        QCOMPARE(window.LineCount(), 500);
+        QCOMPARE(window.RunStart(), 489);
+        QCOMPARE(window.Line(489), QString("===== third run"));
+        QCOMPARE(window.Line(499), QString("c 9"));
+        QCOMPARE(window.Line(0), QString("b 211"));
+    }
+
     void showFlagBringsTheWindowUp() {
         DebugResultsWindow window;
         window.hide();

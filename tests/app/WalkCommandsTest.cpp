@@ -91,7 +91,9 @@ private slots:
         QCOMPARE(Frame().PaneText(1), QString("mountains.bmp"));
         QVERIFY(Doc().CurrentLevel()->picture);
         QCOMPARE(Doc().CurrentLevel()->picture->width, 5);
-        QCOMPARE(fx_->prompts.messages, QStringList{bitmap::kPlayableWarning});
+        // Each message names the file it is about.
+        const QString named = path + ":\n%1";
+        QCOMPARE(fx_->prompts.messages, QStringList{named.arg(bitmap::kPlayableWarning)});
         QVERIFY(Doc().IsModified());
 
         // A 24-bit file: the two messages and nothing added.
@@ -102,7 +104,8 @@ private slots:
         fx_->prompts.messages.clear();
         fx_->prompts.openNames.push_back(path);
         Frame().RunCommand(cmd::ImportBitmap);
-        QCOMPARE(fx_->prompts.messages, (QStringList{bitmap::kNotEightBit, bitmap::kPictureFailed}));
+        QCOMPARE(fx_->prompts.messages,
+                 (QStringList{named.arg(bitmap::kNotEightBit), named.arg(bitmap::kPictureFailed)}));
         QCOMPARE(Doc().LevelCount(), 2);
     }
 };

@@ -11,6 +11,7 @@
 #include "scenario/LevelCodec.h"
 #include "scenario/Scenario.h"
 #include "scenario/SideFile.h"
+#include "textures/ShapesFileBuilder.h"
 
 using namespace vask;
 using vask::test::ReadBytes;
@@ -278,9 +279,23 @@ TEST(Scenario, UnreadableHeadersAreRefusedWithAClearMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"version 5", [](std::vector<uint8_t>& b) { PutI16(b, 0, 5); }, "(version 5; versions 2 to 4"},
-        {"negative version", [](std::vector<uint8_t>& b) { PutI16(b, 0, -2); }, "(version -2;"},
-        {"data version 3", [](std::vector<uint8_t>& b) { PutI16(b, 2, 3); }, "(data version 3; at most 2"},
+        {"version 5", [](std::vector<uint8_t>& b) { PutI16(b, 0, 5); },
+         "not a scenario file vask can read: its header gives version 5, and scenario files have versions 0 "
+         "to 4"},
+        {"negative version", [](std::vector<uint8_t>& b) { PutI16(b, 0, -2); }, "gives version -2,"},
+        {"data version 3", [](std::vector<uint8_t>& b) { PutI16(b, 2, 3); },
+         "gives data version 3, and scenario files have data versions 0 to 2"},
+        // Small numbers in the first bytes pass for an old version; the rest
+        // of the header then has to lead to levels.
+        {"directory inside the header", [](std::vector<uint8_t>& b) { PutU32(b, 72, 60); },
+         "not a scenario file: its header does not lead to a directory of levels"},
+        {"directory past the end", [](std::vector<uint8_t>& b) { PutU32(b, 72, uint32_t(b.size() + 1)); },
+         "directory of levels past the end of the file"},
+        {"first level outside the file",
+         [](std::vector<uint8_t>& b) { PutU32(b, U32At(b, 72), uint32_t(b.size() + 100)); },
+         "not a scenario file: its directory does not lead to levels"},
+        {"first level without a chunk tag", [](std::vector<uint8_t>& b) { b[128] = 0x01; },
+         "not a scenario file: its directory does not lead to levels"},
         {"negative level count", [](std::vector<uint8_t>& b) { PutI16(b, 76, -1); }, "level count is -1"},
         {"entry base too small", [](std::vector<uint8_t>& b) { PutI16(b, 82, 8); },
          "entries are 8 + 74 bytes"},
@@ -297,6 +312,24 @@ TEST(Scenario, UnreadableHeadersAreRefusedWithAClearMessage) {
         EXPECT_FALSE(LoadFrom(bytes, s, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_TRUE(s.levels.empty());
+    }
+}
+
+TEST(Scenario, AShapesFileIsNotTakenForAnOldScenario) {
+    // A shapes file's first bytes read as version 0, data version 0.
+    test::TestCollection walls;
+    walls.colours = {{0, 0, 0}, {200, 180, 120}};
+    walls.bitmaps.push_back(test::MakeTexture([](int c, int) { return c % 2; }));
+    const std::map<int, test::TestCollection> layouts[] = {{{17, walls}},
+                                                           {{0, walls}, {2, walls}, {17, walls}}};
+    for (const auto& collections : layouts) {
+        SCOPED_TRACE(collections.size());
+        const std::vector<uint8_t> bytes = test::BuildShapes(collections).bytes;
+        ASSERT_EQ(I16At(bytes, 0), 0);
+        Scenario s;
+        std::string error;
+        EXPECT_FALSE(LoadFrom(bytes, s, error));
+        EXPECT_EQ(error.rfind("This is not a scenario file", 0), 0u) << error;
     }
 }
 
