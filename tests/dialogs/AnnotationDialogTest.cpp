@@ -13,6 +13,7 @@
 #include "dialogs/GameTextField.h"
 #include "dialogs/NumberEdit.h"
 #include "editing/LevelBuilder.h"
+#include "model/LevelCopy.h"
 
 using namespace vask;
 using namespace vask::test;
@@ -97,6 +98,7 @@ private slots:
     void newTextChangesOnlyTheTextAndUndoRestores() {
         SKIP_WITHOUT_CORPUS(doc);
         const auto before = doc->Bytes();
+        const auto original = CloneLevel(doc->level());
         const Annotation& a = *doc->level().annotations[0];
         MapPolygon* home = a.polygon;
         Driver driver([&](QDialog& d) {
@@ -108,10 +110,10 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(after.Text()), QByteArray("Exit \x8e"));
         QCOMPARE(after.polygon, home);
         QCOMPARE(after.textWidth, 0);
-        const auto now = doc->Bytes();
-        QCOMPARE(now.size(), before.size());
-        // Only the 64 text bytes of the record may differ.
-        QVERIFY(DifferingBytes(now, before) > 0 && DifferingBytes(now, before) <= 64);
+        // Nothing but the text differs from the level as it was.
+        auto expected = CloneLevel(*original);
+        expected->annotations[0]->SetText("Exit \x8e");
+        QVERIFY(doc->Bytes() == LevelBytes(*expected));
         QCOMPARE(doc->Steps(), size_t(1));
         QVERIFY(doc->Undo());
         QVERIFY(doc->Bytes() == before);

@@ -76,21 +76,33 @@ class SelectionQueryDialogsTest : public QObject {
             work(d);
         });
         const bool selected = command(nullptr, *doc);
+        const bool same = doc->Bytes() == before;
         if (!ran) qWarning("no dialog was shown");
-        if (doc->Bytes() != before) qWarning("the level's bytes changed");
+        if (!same) qWarning("the level's bytes changed");
         if (doc->Steps() != 0) qWarning("an undo step was made");
-        return ran && doc->Bytes() == before && doc->Steps() == 0 && selected;
+        return ran && same && doc->Steps() == 0 && selected;
     }
 
 private slots:
-    void init() {
+    // The scenario is read once: the dialogs change only the selection.
+    void initTestCase() {
         doc = CorpusDocument();
         if (!doc) return;
         if (!doc->ChooseLevelWhere([](const Level& l) { return FirstTag(l) >= 0 && !l.media.empty(); }))
             qFatal("no corpus level with a platform and a medium");
         tag = int16_t(FirstTag(doc->level()));
+    }
+    void init() {
+        if (!doc) return;
         // Something selected beforehand, which every OK clears.
-        doc->level().points.back()->Select();
+        doc->Apply(
+            "Select",
+            [](Edit& edit) {
+                DeselectAll(edit);
+                edit.level().points.back()->Select();
+                edit.Touch(ChangeKind::Selection);
+            },
+            EditOptions{.recorded = false, .mergeKey = ""}, nullptr);
     }
 
     void tagSelections() {
