@@ -5,12 +5,14 @@
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "dialogs/HeightSelectionDialog.h"
+#include "dialogs/ItemPlacementDialog.h"
 #include "dialogs/LightSelectionDialog.h"
 #include "dialogs/LightsourceDialog.h"
 #include "dialogs/MediaDialog.h"
 #include "dialogs/MissionInfoDialog.h"
 #include "dialogs/ObjectFinderDialog.h"
 #include "dialogs/TagSelectionDialog.h"
+#include "dialogs/TerminalDialog.h"
 #include "tools/KeyCommands.h"
 #include "view/CVaskView.h"
 #include "view/ToolAdapter.h"
@@ -86,9 +88,10 @@ void DeclareScenarioCommands(CommandRegistry& r) {
         };
         r.Declare(std::move(c));
     }
-    r.Declare(ScenarioItem(cmd::ItemPlacement, "Item &Placement Info...",
-                           "Edit minimum, maximum, and random item occurrences",
-                           "Edit occurrence of map objects"));
+    r.Declare(OnDocument(
+        ScenarioItem(cmd::ItemPlacement, "Item &Placement Info...",
+                     "Edit minimum, maximum, and random item occurrences", "Edit occurrence of map objects"),
+        EditItemPlacement));
     {
         Command c = ScenarioItem(NewAnnotation, "New Map Annotation...",
                                  "Add text annotation to the current level", "New text annotation");
@@ -102,8 +105,9 @@ void DeclareScenarioCommands(CommandRegistry& r) {
     r.Declare(
         OnDocument(ScenarioItem(Media, "&Media (lava, water)...", "Edit the liquids of the current level"),
                    RunMediaEditor));
-    r.Declare(ScenarioItem(Terminals, "&Terminals/Consoles...",
-                           "Edit the computer terminals of the current level"));
+    r.Declare(OnDocument(
+        ScenarioItem(Terminals, "&Terminals/Consoles...", "Edit the computer terminals of the current level"),
+        RunTerminalEditor));
     r.Declare(WithHandler(
         ScenarioItem(ChooseLevel, "&Choose Level from Scenario...", "Choose the level to edit", "", true),
         [](CVaskDoc& d) { d.OnChooseLevel(); }));

@@ -47,6 +47,7 @@
 #include "model/Medium.h"
 #include "model/MissionInfo.h"
 #include "model/Platform.h"
+#include "model/Terminal.h"
 
 namespace vask::fields {
 
@@ -456,6 +457,29 @@ struct Table<ItemPlacement> {
         I16<&ItemPlacement::maximumCount>("maximumCount"),
         I16<&ItemPlacement::randomCount>("randomCount"),
         U16<&ItemPlacement::randomChance>("randomChance"),
+    };
+};
+
+// A terminal's header and one entry of its page table; the text and the
+// font changes are the terminal codec's.
+template <>
+struct Table<Terminal> {
+    static constexpr auto fields = std::tuple{
+        U16<&Terminal::totalLength>("totalLength"),         U16<&Terminal::flags>("flags"),
+        I16<&Terminal::linesPerPage>("linesPerPage"),       I16<&Terminal::pageCount>("pageCount"),
+        I16<&Terminal::fontChangeCount>("fontChangeCount"),
+    };
+};
+
+template <>
+struct Table<TerminalPage> {
+    static constexpr auto fields = std::tuple{
+        U16<&TerminalPage::flags>("flags"),
+        I16<&TerminalPage::type>("type"),
+        I16<&TerminalPage::permutation>("permutation"),
+        I16<&TerminalPage::startIndex>("startIndex"),
+        I16<&TerminalPage::length>("length"),
+        I16<&TerminalPage::maximumLineCount>("maximumLineCount"),
     };
 };
 

@@ -187,7 +187,7 @@ std::vector<Row> Rows() {
          {},
          false,
          false,
-         false},
+         true},
         {NewAnnotation,
          "Add text annotation to the current level",
          "New text annotation",
