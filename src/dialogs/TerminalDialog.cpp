@@ -24,6 +24,7 @@
 #include "document/Document.h"
 #include "document/History.h"
 #include "editing/Edit.h"
+#include "editing/TerminalEdits.h"
 #include "model/Level.h"
 #include "model/Terminal.h"
 #include "scenario/TerminalCodec.h"
@@ -292,15 +293,8 @@ void TerminalDialog::Load() {
     loading_ = false;
 }
 
-bool TerminalDialog::Step(const char* name, const std::function<void(Terminal&)>& change) {
-    const int index = terminal_;
-    const bool written = EditCurrentLevel(document_, name, [&](Edit& edit) {
-        auto& terminals = edit.level().terminals;
-        if (index < 0 || size_t(index) >= terminals.size()) return false;
-        change(terminals[size_t(index)]);
-        edit.Touch(ChangeKind::Terminals);
-        return true;
-    });
+bool TerminalDialog::Step(const char* name, const std::function<bool(Edit&)>& change) {
+    const bool written = EditCurrentLevel(document_, name, change);
     if (written) ++steps_;
     return written;
 }
@@ -354,11 +348,11 @@ bool TerminalDialog::Apply() {
         text->setFocus();
         return false;
     }
-    const int page = page_;
-    Step("Edit Terminal", [&](Terminal& t) {
-        t.flags = changed.flags;
-        if (page >= 0 && size_t(page) < t.pages.size()) t.pages[size_t(page)] = changed.pages[size_t(page)];
-    });
+    const size_t terminal = size_t(terminal_);
+    const size_t page = HasPage() ? size_t(page_) : SIZE_MAX;
+    const TerminalPage values = page == SIZE_MAX ? TerminalPage{} : changed.pages[page];
+    Step("Edit Terminal",
+         [&](Edit& edit) { return SetTerminalPage(edit, terminal, changed.flags, page, values); });
     return true;
 }
 
@@ -391,14 +385,13 @@ void TerminalDialog::NextPage() {
 
 void TerminalDialog::AddTerminal() {
     if (!Apply()) return;
-    const bool written = EditCurrentLevel(document_, "Add Terminal", [](Edit& edit) {
-        edit.level().terminals.push_back(NewTerminal());
-        edit.Touch(ChangeKind::Terminals);
-        return true;
-    });
-    if (!written) return;
-    ++steps_;
-    terminal_ = int(document_.CurrentLevel()->terminals.size()) - 1;
+    size_t added = 0;
+    if (!Step("Add Terminal", [&](Edit& edit) {
+            added = vask::AddTerminal(edit, NewTerminal());
+            return true;
+        }))
+        return;
+    terminal_ = int(added);
     page_ = 0;
     FillList();
     Load();
@@ -406,24 +399,23 @@ void TerminalDialog::AddTerminal() {
 
 void TerminalDialog::AddPage() {
     if (!Shown() || !Apply()) return;
-    if (!Step("Add Terminal Page", [](Terminal& t) {
-            t.pages.push_back(NewPage());
-            t.pageCount = int16_t(t.pages.size());
-        }))
+    const size_t terminal = size_t(terminal_);
+    const size_t at = Shown()->pages.size();
+    if (!Step("Add Terminal Page",
+              [&](Edit& edit) { return InsertTerminalPage(edit, terminal, at, NewPage()); }))
         return;
-    page_ = int(Shown()->pages.size()) - 1;
+    page_ = int(at);
     Load();
 }
 
 void TerminalDialog::InsertPage() {
     if (!Shown() || !Apply()) return;
-    const int at = std::clamp(page_, 0, int(Shown()->pages.size()));
-    if (!Step("Insert Terminal Page", [at](Terminal& t) {
-            t.pages.insert(t.pages.begin() + at, NewPage());
-            t.pageCount = int16_t(t.pages.size());
-        }))
+    const size_t terminal = size_t(terminal_);
+    const size_t at = size_t(std::clamp(page_, 0, int(Shown()->pages.size())));
+    if (!Step("Insert Terminal Page",
+              [&](Edit& edit) { return InsertTerminalPage(edit, terminal, at, NewPage()); }))
         return;
-    page_ = at;
+    page_ = int(at);
     Load();
 }
 
@@ -437,12 +429,12 @@ void TerminalDialog::DeletePage() {
         UserPrompts().Message(this, "No pages to delete");
         return;
     }
-    const int at = page_;
-    if (size_t(at + 1) == Shown()->pages.size()) --page_;
-    Step("Delete Terminal Page", [at](Terminal& t) {
-        t.pages.erase(t.pages.begin() + at);
-        t.pageCount = int16_t(t.pages.size());
-    });
+    const size_t terminal = size_t(terminal_);
+    const size_t at = size_t(page_);
+    const bool last = at + 1 == Shown()->pages.size();
+    if (Step("Delete Terminal Page", [&](Edit& edit) { return DeleteTerminalPage(edit, terminal, at); }) &&
+        last)
+        --page_;
     Load();
 }
 

@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace vask {
 
+class Edit;
 class MapDocument;
 class NumberEdit;
 struct Terminal;
@@ -89,7 +90,7 @@ private:
     bool Apply();
     void ShowTypeLabels(int type);
     // One undo step; counts it when it changed the level.
-    bool Step(const char* name, const std::function<void(Terminal&)>& change);
+    bool Step(const char* name, const std::function<bool(Edit&)>& change);
 
     MapDocument& document_;
     int terminal_ = -1;
