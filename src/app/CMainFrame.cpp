@@ -27,6 +27,7 @@
 #include "app/HeightHelperWindow.h"
 #include "app/HistoryDock.h"
 #include "app/ReportNavigation.h"
+#include "app/SelectionClipboard.h"
 #include "app/ToolbarIcons.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/EditorSettingsDialog.h"
@@ -97,7 +98,10 @@ bool CMainFrame::Create() {
     heights_->hide();
     LoadRecentFiles();
     // Paste follows what any program puts on the clipboard.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateCommands);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        ForgetClipboardContents();
+        UpdateCommands();
+    });
     UpdateCommands();
     return true;
 }

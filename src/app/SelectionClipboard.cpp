@@ -13,6 +13,24 @@
 
 namespace vask {
 
+namespace {
+
+struct ClipboardKnowledge {
+    bool known = false;
+    bool holdsCopy = false;
+};
+
+ClipboardKnowledge& Known() {
+    static ClipboardKnowledge knowledge;
+    return knowledge;
+}
+
+}  // namespace
+
+void ForgetClipboardContents() {
+    Known().known = false;
+}
+
 bool CopySelectionToClipboard(const Level& level, QString& error) {
     auto fragment = CopySelection(level);
     if (!fragment) {
@@ -36,12 +54,17 @@ bool CopySelectionToClipboard(const Level& level, QString& error) {
                                                 qsizetype(forms.bytes.size())));
     data->setText(QString::fromStdString(forms.json));
     QGuiApplication::clipboard()->setMimeData(data);
+    Known() = {true, true};
     return true;
 }
 
 bool ClipboardHoldsCopy() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasFormat(kFragmentMimeType);
+    ClipboardKnowledge& k = Known();
+    if (!k.known) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        k = {true, data && data->hasFormat(kFragmentMimeType)};
+    }
+    return k.holdsCopy;
 }
 
 std::unique_ptr<Level> CopyFromClipboard(QString& error) {

@@ -17,8 +17,12 @@ class Level;
 // when nothing copyable is selected or the copy cannot be stored.
 bool CopySelectionToClipboard(const Level& level, QString& error);
 
-// Whether the clipboard holds a copy made by vask.
+// Whether the clipboard holds a copy made by vask. The answer is kept until
+// ForgetClipboardContents, so the command states, which ask after every
+// change, do not query another program's clipboard each time.
 bool ClipboardHoldsCopy();
+// The clipboard changed (QClipboard::dataChanged).
+void ForgetClipboardContents();
 
 // The copy on the clipboard, or nullptr with `error` saying why.
 std::unique_ptr<Level> CopyFromClipboard(QString& error);

@@ -159,6 +159,21 @@ private slots:
         QVERIFY(fx_->prompts.messages.isEmpty());
     }
 
+    void copyFromOneLevelPasteIntoAnother() {
+        SelectPolygon(0);
+        Frame().RunCommand(cmd::EditCopy);
+        Frame().RunCommand(cmd::AddNewLevel);
+        const int target = Doc().CurrentLevelIndex();
+        QVERIFY(target > 0);
+        QVERIFY(Doc().CurrentLevel()->polygons.empty());
+        Frame().RunCommand(cmd::EditPaste);
+        QCOMPARE(Doc().CurrentLevel()->polygons.size(), size_t(1));
+        QVERIFY(test::StructuralFindings(*Doc().CurrentLevel()).empty());
+        // The level copied from is as it was.
+        Doc().SetCurrentLevelIndex(0);
+        QVERIFY(CurrentLevel().polygons[0]->IsSelected());
+    }
+
     void duplicateWithCtrlD() {
         const size_t polygons = CurrentLevel().polygons.size();
         SelectPolygon(0);
