@@ -26,14 +26,17 @@ seeds=build/fuzz/seeds
 rm -rf "$seeds"
 build/fuzz/fuzz/fuzz_seeds "$seeds" "${corpus[@]}"
 
-targets=(scenario level terminal sidefile shapes bitmap fragment)
+# FUZZ_TARGETS picks some of the targets; FUZZ_MAX_LEN caps an input's size
+# (the scenario and level targets run several times faster on small inputs).
+read -r -a targets <<<"${FUZZ_TARGETS:-scenario level terminal sidefile shapes bitmap fragment}"
+max_len="${FUZZ_MAX_LEN:-262144}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t" "fuzz/findings/$t"
   build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-    -max_len=262144 -print_final_stats=1 -artifact_prefix="fuzz/findings/$t/" \
+    -max_len="$max_len" -print_final_stats=1 -artifact_prefix="fuzz/findings/$t/" \
     "build/fuzz/corpus/$t" "$seeds/$t" >"build/fuzz/$t.log" 2>&1 &
   pids+=($!)
 done

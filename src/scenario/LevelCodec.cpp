@@ -410,7 +410,13 @@ private:
             s.line = l;
             if (l) {
                 if (s.points.empty() && l->points.size() == 2) s.points = l->points;
-                s.polygonIndex = l->cwSideIndex == int16_t(k) ? l->cwPolygonOwner : l->ccwPolygonOwner;
+                // A side that both faces name (a damaged file) goes with the face
+                // that has a polygon: a save turns that face clockwise, and the
+                // side must name the same polygon when the save is read back.
+                const bool cwFace = l->cwSideIndex == int16_t(k);
+                s.polygonIndex = cwFace ? l->cwPolygonOwner : l->ccwPolygonOwner;
+                if (cwFace && l->ccwSideIndex == int16_t(k) && !At(level_.polygons, s.polygonIndex))
+                    s.polygonIndex = l->ccwPolygonOwner;
             }
             s.polygon = At(level_.polygons, s.polygonIndex);
         }
@@ -486,10 +492,16 @@ private:
 
 class Encoder {
 public:
-    Encoder(Level& level, const DirectoryEntry& entry, const EditorSettings& settings, ReportSink& report)
-        : level_(level), entry_(entry), settings_(settings), ctx_(level, settings, &report) {}
+    // `terminals` holds the level's terminals as stored.
+    Encoder(Level& level, const DirectoryEntry& entry, const EditorSettings& settings, ReportSink& report,
+            const std::vector<uint8_t>& terminals)
+        : level_(level),
+          entry_(entry),
+          settings_(settings),
+          ctx_(level, settings, &report),
+          terminals_(terminals) {}
 
-    bool Run(std::string& error) {
+    void Run() {
         const bool image = entry_.nameExtension == DirectoryEntry::kImageMarker;
         // Room for the usual chunks up front, so writing never copies the bytes
         // written so far.
@@ -535,7 +547,7 @@ public:
             });
         }
         Kept(tag::PLAT);
-        if (!level_.terminals.empty() && !Terminals(error)) return false;
+        if (!level_.terminals.empty()) Terminals();
         Kept(tag::path);
         Kept(tag::door);
         if (level_.picture) Single(tag::pict, [&] { Picture(*level_.picture); });
@@ -543,7 +555,6 @@ public:
         for (auto& c : level_.keptChunks)
             if (c.pendingWrite && (c.tag != tag::iidx || settings_.epnt)) Raw(c);
         if (lastHeader_ != kNoHeader) w_.PatchU32(lastHeader_ + 4, 0);
-        return true;
     }
 
     std::vector<uint8_t> Take() { return w_.Take(); }
@@ -571,13 +582,49 @@ private:
         uint32_t t, std::vector<std::unique_ptr<T>>& list, Write write, Before before = [](T&) {}) {
         if (list.empty()) return;
         Single(t, [&] {
-            for (auto& e : list) {
-                before(*e);
-                PrepareRecord(ctx_, *e);
-                write(w_, *e);
+            constexpr size_t kAhead = 8;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (i + kAhead < list.size()) Prefetch(*list[i + kAhead]);
+                T& e = *list[i];
+                before(e);
+                PrepareRecord(ctx_, e);
+                write(w_, e);
             }
         });
     }
+
+    // What preparing a record will read, asked for a few records ahead: the
+    // linked elements lie anywhere in memory.
+    static void Ahead(const void* p) {
+        if (p) __builtin_prefetch(p);
+    }
+    // A point's position lies past its list of points, on the next cache line.
+    static void Ahead(const MapPoint* p) {
+        if (!p) return;
+        __builtin_prefetch(p);
+        __builtin_prefetch(&p->x);
+    }
+    static void Prefetch(const MapLine& l) {
+        for (const MapPoint* p : l.points) Ahead(p);
+        Ahead(l.cwPolygon);
+        Ahead(l.ccwPolygon);
+        Ahead(l.cwSide);
+        Ahead(l.ccwSide);
+    }
+    static void Prefetch(const MapPolygon& p) {
+        for (const MapPoint* v : p.points) Ahead(v);
+        for (int k = 0; k < p.SlotCount(); ++k) {
+            Ahead(p.lines[k]);
+            Ahead(p.sides[k]);
+        }
+    }
+    static void Prefetch(const MapSide& s) {
+        Ahead(s.line);
+        Ahead(s.polygon);
+        for (const MapPoint* p : s.points) Ahead(p);
+    }
+    template <class T>
+    static void Prefetch(const T&) {}
 
     template <class T, class Write>
     void Plain(uint32_t t, const std::vector<T>& list, Write write) {
@@ -597,17 +644,8 @@ private:
             if (c.pendingWrite && c.tag == t) Raw(c);
     }
 
-    bool Terminals(std::string& error) {
-        std::vector<uint8_t> bytes;
-        for (size_t i = 0; i < level_.terminals.size(); ++i) {
-            std::string why;
-            if (!EncodeTerminal(level_.terminals[i], bytes, why)) {
-                error = Printf("Terminal %zu cannot be stored: %s", i, why.c_str());
-                return false;
-            }
-        }
-        Single(tag::term, [&] { w_.Bytes(bytes); });
-        return true;
+    void Terminals() {
+        Single(tag::term, [&] { w_.Bytes(terminals_); });
     }
 
     void Picture(const LevelImage& image) {
@@ -640,27 +678,41 @@ private:
     const DirectoryEntry& entry_;
     const EditorSettings& settings_;
     SaveContext ctx_;
+    const std::vector<uint8_t>& terminals_;
     ByteWriter w_;
     size_t lastHeader_ = kNoHeader;
 };
 
 }  // namespace
 
-std::string LevelStorageProblem(const Level& level) {
+namespace {
+
+std::string BreachText(const Level& level) {
     const std::vector<LimitBreach> breaches = FindLimitBreaches(level, 3);
-    if (!breaches.empty()) {
-        std::string text;
-        for (const LimitBreach& b : breaches) text += (text.empty() ? "" : "; ") + b.text;
-        return text + ", so it cannot be saved";
-    }
-    for (size_t i = 0; i < level.terminals.size(); ++i) {
-        Terminal copy = level.terminals[i];  // encoding rewrites its tables
-        std::vector<uint8_t> bytes;
+    if (breaches.empty()) return {};
+    std::string text;
+    for (const LimitBreach& b : breaches) text += (text.empty() ? "" : "; ") + b.text;
+    return text + ", so it cannot be saved";
+}
+
+// Encodes the terminals in turn into `bytes`, rewriting their tables; the
+// first that does not fit its fields ends it with the reason.
+std::string EncodeTerminals(std::vector<Terminal>& terminals, std::vector<uint8_t>& bytes) {
+    for (size_t i = 0; i < terminals.size(); ++i) {
         std::string problem;
-        if (!EncodeTerminal(copy, bytes, problem))
+        if (!EncodeTerminal(terminals[i], bytes, problem))
             return Printf("Terminal %zu cannot be stored: %s", i, problem.c_str());
     }
     return {};
+}
+
+}  // namespace
+
+std::string LevelStorageProblem(const Level& level) {
+    if (std::string text = BreachText(level); !text.empty()) return text;
+    std::vector<Terminal> copies = level.terminals;  // encoding rewrites their tables
+    std::vector<uint8_t> bytes;
+    return EncodeTerminals(copies, bytes);
 }
 
 bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, Level& level,
@@ -680,13 +732,18 @@ bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings
                  ReportSink& report, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
     LevelGuard::Scope hold(level.Guard());
-    if (std::string tooBig = LevelStorageProblem(level); !tooBig.empty()) {
+    // The same refusals as LevelStorageProblem, with each terminal encoded
+    // once, before anything of the level changes.
+    std::vector<uint8_t> terminals;
+    std::string tooBig = BreachText(level);
+    if (tooBig.empty()) tooBig = EncodeTerminals(level.terminals, terminals);
+    if (!tooBig.empty()) {
         error = tooBig;
         return false;
     }
     PrepareLevel(level, &report);
-    Encoder encoder(level, entry, settings, report);
-    if (!encoder.Run(error)) return false;
+    Encoder encoder(level, entry, settings, report, terminals);
+    encoder.Run();
     out = encoder.Take();
     return true;
 }

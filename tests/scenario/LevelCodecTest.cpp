@@ -892,6 +892,41 @@ TEST(LevelCodec, BrokenIndexesLeaveLinksAbsent) {
     EXPECT_TRUE(EncodeLevel(level, DirectoryEntry(), PlainSettings(), sink, out, error)) << error;
 }
 
+// Found by the level fuzz target: one side named by both faces of a line
+// whose clockwise face names no polygon. The save turns the line round, and
+// the side must come back with the polygon it was saved with.
+TEST(LevelCodec, SideThatBothFacesNameKeepsItsPolygonThroughASave) {
+    MapPolygon triangle;
+    triangle.vertexCount = 3;
+    for (int k = 0; k < 3; ++k) {
+        triangle.endpointIndexes[k] = int16_t(k);
+        triangle.lineIndexes[k] = int16_t(k);
+    }
+    triangle.sideIndexes[0] = 0;
+    std::vector<uint8_t> lines;
+    for (int k = 0; k < 3; ++k) {
+        MapLine line;
+        line.endpointIndexes[0] = int16_t(k);
+        line.endpointIndexes[1] = int16_t((k + 1) % 3);
+        line.cwPolygonOwner = k == 0 ? 1325 : 0;
+        line.ccwPolygonOwner = k == 0 ? 0 : NONE;
+        line.cwSideIndex = line.ccwSideIndex = k == 0 ? 0 : NONE;
+        lines = Concat({lines, Record(line, layout::WriteLine)});
+    }
+    const auto region = Concat({Chunk("PNTS", Points({{0, 0}, {1024, 0}, {0, 1024}})), Chunk("LINS", lines),
+                                Chunk("POLY", Record(triangle, layout::WritePolygon)),
+                                Chunk("SIDS", Record(MapSide(), layout::WriteSide))});
+    Level first;
+    Decode(region, first);
+    ASSERT_EQ(first.sides.size(), 1u);
+    EXPECT_EQ(first.sides[0]->polygon, first.polygons[0].get());
+    const auto saved = Encode(first);
+    Level second;
+    Decode(saved, second);
+    EXPECT_EQ(second.sides[0]->polygon, second.polygons[0].get());
+    EXPECT_EQ(Encode(second), saved) << "a save loads back to the same records";
+}
+
 TEST(LevelCodec, DecodingStopsAtAChunkThatRunsPastTheRegion) {
     MapLine line;
     line.endpointIndexes[1] = 1;
