@@ -41,11 +41,16 @@ void CopyList(const std::vector<std::unique_ptr<T>>& from, std::vector<std::uniq
     }
 }
 
+// Points beyond the element's own room take heap storage of their own.
+size_t HeapPoints(const PointList& points) {
+    return points.capacity() > PointList::kInline ? points.capacity() : 0;
+}
+
 template <class T>
 size_t ListBytes(const std::vector<std::unique_ptr<T>>& list) {
     size_t n = list.capacity() * sizeof(void*);
     for (const auto& e : list)
-        if (e) n += sizeof(T) + e->points.capacity() * sizeof(void*);
+        if (e) n += sizeof(T) + HeapPoints(e->points) * sizeof(void*);
     return n;
 }
 

@@ -4,6 +4,8 @@
 #include <random>
 #include <vector>
 
+#include "model/Level.h"
+#include "model/LevelCopy.h"
 #include "model/MapPoint.h"
 #include "model/PointList.h"
 
@@ -88,6 +90,31 @@ TEST(PointList, AtChecksTheIndex) {
     PointList list = {nullptr, nullptr};
     EXPECT_NO_THROW(list.at(1));
     EXPECT_THROW(list.at(2), std::out_of_range);
+}
+
+// The history bounds its memory by this estimate: points kept inside an
+// element are part of the element, and only longer lists add heap storage.
+TEST(PointList, MemoryEstimateCountsInlinePointsOnce) {
+    Level none;
+    const size_t base = LevelMemoryUse(none);
+    Level points;
+    for (int i = 0; i < 100; ++i) points.Add(std::make_unique<MapPoint>(i, i));
+    EXPECT_LE(LevelMemoryUse(points) - base,
+              100 * sizeof(MapPoint) + points.points.capacity() * sizeof(void*));
+
+    auto withVertices = [](size_t n) {
+        auto level = std::make_unique<Level>();
+        for (size_t i = 0; i < n; ++i) level->Add(std::make_unique<MapPoint>(int(i), 0));
+        auto polygon = std::make_unique<MapPolygon>();
+        for (auto& p : level->points) polygon->points.push_back(p.get());
+        level->Add(std::move(polygon));
+        return level;
+    };
+    const auto small = withVertices(3), big = withVertices(PointList::kInline + 4);
+    const size_t morePoints = (PointList::kInline + 1) * sizeof(MapPoint);
+    EXPECT_GE(LevelMemoryUse(*big) - LevelMemoryUse(*small),
+              morePoints + (PointList::kInline + 4) * sizeof(void*))
+        << "a list past the inline room counts its heap storage";
 }
 
 }  // namespace
