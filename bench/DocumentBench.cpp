@@ -1,11 +1,15 @@
 // Undo and redo measured against the edit they take back, on the largest
 // corpus level; and how the cost per polygon of building and deleting rooms
-// grows from 3,600 to 30,000 polygons (a ratio of 1 means linear).
+// grows from 3,600 to 30,000 polygons (a ratio of 1 means linear), on this
+// thread's processor time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "document/Document.h"
 #include "document/ScenarioFiles.h"
@@ -20,6 +24,14 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// This thread's processor time: on a shared machine, waiting for a core
+// would otherwise count as cost.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 // The level with the most polygons of all corpus files, alone in a scenario.
@@ -101,34 +113,43 @@ double BuildGrid(Level& level, int n) {
         for (int x = 0; x <= n; ++x)
             pts.push_back(level.Add(std::make_unique<MapPoint>(x * 128 - 16000, y * 128 - 16000)));
     auto at = [&](int x, int y) { return pts[size_t(y * (n + 1) + x)]; };
-    const auto t0 = Clock::now();
+    const double t0 = ThreadSeconds();
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             auto q = NewPolygon(edit);
             q->points = {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)};
             AddPolygon(edit, std::move(q));
         }
-    return Seconds(t0);
+    return ThreadSeconds() - t0;
 }
 
 // Deletes every other room; returns the seconds it took.
 double DeleteHalf(Level& level) {
     Edit edit(level);
     for (size_t i = 0; i < level.polygons.size(); i += 2) SelectWithVertices(edit, *level.polygons[i]);
-    const auto t0 = Clock::now();
+    const double t0 = ThreadSeconds();
     DeleteSelections(edit);
-    return Seconds(t0);
+    return ThreadSeconds() - t0;
+}
+
+// Seconds per polygon of building an n by n grid and of deleting half of it,
+// the least of a few runs (the runs differ only by what else the machine does).
+std::pair<double, double> PerPolygon(int n, int runs) {
+    double build = 1e9, remove = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        Level level;
+        build = std::min(build, BuildGrid(level, n) / (n * n));
+        remove = std::min(remove, DeleteHalf(level) / ((n * n + 1) / 2));
+    }
+    return {build, remove};
 }
 
 void BM_PerPolygonCostFrom3600To30000(benchmark::State& state) {
     const int small = 60, large = 174;  // 3,600 and 30,276 rooms
     double buildRatio = 0, deleteRatio = 0;
     for (auto _ : state) {
-        Level a, b;
-        const double buildSmall = BuildGrid(a, small) / (small * small);
-        const double deleteSmall = DeleteHalf(a) / (small * small / 2);
-        const double buildLarge = BuildGrid(b, large) / (large * large);
-        const double deleteLarge = DeleteHalf(b) / (large * large / 2);
+        const auto [buildSmall, deleteSmall] = PerPolygon(small, 5);
+        const auto [buildLarge, deleteLarge] = PerPolygon(large, 3);
         buildRatio = buildLarge / buildSmall;
         deleteRatio = deleteLarge / deleteSmall;
         state.counters["build_us_per_polygon_3600"] = 1e6 * buildSmall;

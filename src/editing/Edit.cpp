@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editing/LinkIndex.h"
+#include "model/Level.h"
 #include "model/MapPoint.h"
 
 namespace vask {
@@ -32,7 +34,24 @@ Edit::Edit(Level& level) : level_(&level) {
     change_.level = level_;
 }
 
+Edit::~Edit() = default;
+
+LinkIndex* Edit::RunningLinkIndex() {
+    if (linkIndex_ && linkIndex_->InStep(*level_, linkGeneration_)) return linkIndex_.get();
+    linkIndex_.reset();
+    if (keptGeneration_ != linkGeneration_) return nullptr;
+    linkIndex_ = std::make_unique<LinkIndex>(*level_, linkGeneration_);
+    return linkIndex_.get();
+}
+
+void Edit::KeepLinkIndex() {
+    keptGeneration_ = linkGeneration_;
+    if (linkIndex_) linkIndex_->Seal(*level_, linkGeneration_);
+}
+
 void Edit::Touch(ChangeKinds kinds, bool links) {
+    if (kinds.Bits() & (ChangeKinds(ChangeKind::Lines) | ChangeKind::Sides | ChangeKind::Polygons).Bits())
+        ++linkGeneration_;
     change_.kinds |= kinds;
     change_.linksChanged = change_.linksChanged || links;
 }

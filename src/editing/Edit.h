@@ -4,14 +4,20 @@
 // tool on a level it owns) records the same but belongs to no history.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "editing/Change.h"
 #include "model/MapElement.h"
 
 namespace vask {
 
+class LinkIndex;
+
 class Edit {
 public:
     explicit Edit(Level& level);
+    ~Edit();
     Edit(const Edit&) = delete;
     Edit& operator=(const Edit&) = delete;
 
@@ -31,9 +37,24 @@ public:
     const Change& change() const;
     void ClearChange();
 
+    // The lookup tables that let a run of polygon additions in one edit find
+    // lines by their ends and sides by who names them without scanning the
+    // level (editing/LinkIndex.h). Null for the first addition after any
+    // other change to lines, sides or polygons (building the tables costs a
+    // scan, which pays only from the second addition of a run on); the
+    // tables are thrown away as soon as anything else records such a
+    // change, or the lists were changed behind the edit's back. The one
+    // operation that keeps them in step says so with KeepLinkIndex once the
+    // level is whole again.
+    LinkIndex* RunningLinkIndex();
+    void KeepLinkIndex();
+
 private:
     Level* level_;
     mutable Change change_;
+    uint64_t linkGeneration_ = 0;
+    uint64_t keptGeneration_ = ~uint64_t(0);
+    std::unique_ptr<LinkIndex> linkIndex_;
 };
 
 }  // namespace vask

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "editing/Edit.h"
 #include "model/Level.h"
 
@@ -25,6 +27,13 @@ bool RemoveLineAt(Edit& edit, int position);
 // that no other polygon owns. Objects and annotations inside it lose their
 // polygon link; its Platform stays in the platform list without a polygon.
 void RemovePolygonAt(Edit& edit, int position);
+
+// Removes in list order each line for which lineGoes holds (as RemoveLineAt
+// does), then each polygon for which polygonGoes holds (as RemovePolygonAt
+// does), marking the points of each in their vertex scratch. The same as
+// those calls one by one, at the cost of one pass over the level.
+void RemoveLinesAndPolygons(Edit& edit, const std::function<bool(const MapLine&)>& lineGoes,
+                            const std::function<bool(const MapPolygon&)>& polygonGoes);
 
 void RemoveObjectAt(Edit& edit, int position);
 void RemoveAnnotationAt(Edit& edit, int position);

@@ -190,24 +190,9 @@ void RemoveDegenerateElements(Edit& edit) {
     Level& level = edit.level();
     LevelGuard::Scope hold(level.Guard());
     for (auto& p : level.points) p->vertexScratch = 0;
-    for (size_t i = 0; i < level.lines.size();) {
-        MapLine& line = *level.lines[i];
-        if (IsWellFormed(line)) {
-            ++i;
-            continue;
-        }
-        line.SetVertexScratch(1);
-        if (!RemoveLineAt(edit, int(i))) ++i;
-    }
-    for (size_t i = 0; i < level.polygons.size();) {
-        MapPolygon& polygon = *level.polygons[i];
-        if (polygon.points.size() >= 3) {
-            ++i;
-            continue;
-        }
-        polygon.SetVertexScratch(1);
-        RemovePolygonAt(edit, int(i));
-    }
+    RemoveLinesAndPolygons(
+        edit, [](const MapLine& line) { return !IsWellFormed(line); },
+        [](const MapPolygon& polygon) { return polygon.points.size() < 3; });
     RemoveMarkedPoints(edit);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "editing/ElementRemoval.h"
+#include "editing/LinkIndex.h"
 #include "editing/MapLimits.h"
 #include "editing/Selection.h"
 #include "model/DefaultRecords.h"
@@ -91,12 +92,14 @@ MapPolygon* AddPolygon(Edit& edit, std::unique_ptr<MapPolygon> polygon) {
         return nullptr;
     }
     MapPolygon* q = polygon.get();
+    LinkIndex* index = edit.RunningLinkIndex();
     edit.TouchAt(ChangeKind::Points | ChangeKind::Lines | ChangeKind::Sides | ChangeKind::Polygons, *q, true);
+    if (index) index->SetAdding(q);
     q->vertexCount = int16_t(n);
     for (size_t k = 0; k < n; ++k) {
         MapPoint* a = q->points[k];
         MapPoint* b = q->points[(k + 1) % n];
-        MapLine* line = FindLine(level, a, b);
+        MapLine* line = index ? index->FindLine(a, b) : FindLine(level, a, b);
         bool usable = false;
         if (line && line->Start() == a && !line->cwPolygon) {
             line->cwPolygon = q;
@@ -110,11 +113,15 @@ MapPolygon* AddPolygon(Edit& edit, std::unique_ptr<MapPolygon> polygon) {
             fresh->points = {a, b};
             fresh->cwPolygon = q;
             line = level.Add(std::move(fresh));
+            if (index) index->AddedLine(*line);
         }
         q->lines[k] = line;
-        UpdateLineSides(level, *line, true);
+        UpdateLineSides(level, *line, true, index);
     }
-    return level.Add(std::move(polygon));
+    if (index) index->SetAdding(nullptr);
+    MapPolygon* added = level.Add(std::move(polygon));
+    edit.KeepLinkIndex();
+    return added;
 }
 
 MapLine* FindNearestLine(const Level& level, int32_t x, int32_t y) {

@@ -77,7 +77,7 @@ FaceNeed NeedOf(const AdjacentHeights& h, const MapPolygon& own, const MapPolygo
 // One face of the line: `own` is the polygon on this face, `across` the one on
 // the other face (may be absent), `sideLink` the line's side link of this face.
 void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* across, MapSide*& sideLink,
-                bool removeUnneeded) {
+                bool removeUnneeded, SideRecords* records) {
     const FaceNeed need = NeedOf({line.highestAdjacentFloor, line.lowestAdjacentCeiling}, own, across);
     const bool noWall = need.NoWall();
 
@@ -93,6 +93,10 @@ void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* 
                 }
             }
             sideLink = nullptr;
+            if (records) {
+                records->Drop(*s);
+                return;
+            }
             int at = level.IndexOf(s);
             if (at >= 0)
                 RemoveSideAt(level, at);
@@ -119,6 +123,7 @@ void UpdateFace(Level& level, MapLine& line, MapPolygon& own, const MapPolygon* 
         for (int k = 0; k < own.SlotCount(); ++k)
             if (own.lines[k] == &line) own.sides[k] = s;
         sideLink = s;
+        if (records) records->Made(*s, line, own);
     }
 
     sideLink->type = need.SideType();
@@ -137,6 +142,10 @@ uint16_t ComputeLineFlags(const MapLine& line) {
 }
 
 void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded) {
+    UpdateLineSides(level, line, removeUnneeded, nullptr);
+}
+
+void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded, SideRecords* records) {
     MapPolygon* cw = line.cwPolygon;
     MapPolygon* ccw = line.ccwPolygon;
     if (!cw && !ccw) return;
@@ -146,8 +155,8 @@ void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded) {
     line.highestAdjacentFloor = h.highestFloor;
     line.lowestAdjacentCeiling = h.lowestCeiling;
 
-    if (cw) UpdateFace(level, line, *cw, ccw, line.cwSide, removeUnneeded);
-    if (ccw) UpdateFace(level, line, *ccw, cw, line.ccwSide, removeUnneeded);
+    if (cw) UpdateFace(level, line, *cw, ccw, line.cwSide, removeUnneeded, records);
+    if (ccw) UpdateFace(level, line, *ccw, cw, line.ccwSide, removeUnneeded, records);
 
     line.flags = ComputeLineFlags(line);
     // A forced wall stays impassable in memory too, not only once stored.

@@ -42,6 +42,21 @@ uint16_t ComputeLineFlags(const MapLine& line);
 // links of existing sides, are not repaired here (the level check does that).
 void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded = true);
 
+// For a caller that keeps its own index of who names each side (so that a
+// long run of edits need not scan the whole level per side): UpdateLineSides
+// reports each side it makes and hands over each side it drops.
+class SideRecords {
+public:
+    virtual ~SideRecords() = default;
+    // `side` was appended to the side list, linked from one face of `line`
+    // and from the slots of `polygon` that hold `line`.
+    virtual void Made(MapSide& side, MapLine& line, MapPolygon& polygon) = 0;
+    // Stands in for RemoveSideAt (for a side in the list) or UnlinkSide (for
+    // one that is not): every link to `side` must go, and the side with it.
+    virtual void Drop(MapSide& side) = 0;
+};
+void UpdateLineSides(Level& level, MapLine& line, bool removeUnneeded, SideRecords* records);
+
 // Whether UpdateLineSides (removing unneeded sides) would leave the line
 // solid if it were not forceSolid, worked out without changing anything.
 bool RebuildLeavesSolid(const MapLine& line);
