@@ -4,9 +4,37 @@
 
 namespace vask {
 
+namespace {
+
+const MapSide* const kGone = reinterpret_cast<const MapSide*>(uintptr_t(1));
+
+size_t Mix(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    return size_t(x);
+}
+
+size_t HashOf(const void* p) {
+    return Mix(uint64_t(reinterpret_cast<uintptr_t>(p)));
+}
+
+size_t HashOf(const void* a, const void* b) {
+    return Mix(uint64_t(reinterpret_cast<uintptr_t>(a)) * 31 + uint64_t(reinterpret_cast<uintptr_t>(b)));
+}
+
+}  // namespace
+
+template <class Slot>
+void LinkIndex::Grow(std::vector<Slot>& table, size_t needed) {
+    size_t capacity = 16;
+    while (capacity < 2 * needed) capacity <<= 1;
+    table.assign(capacity, Slot{});
+}
+
 LinkIndex::LinkIndex(Level& level, uint64_t generation) : level_(level), generation_(generation) {
-    byEnds_.reserve(level.lines.size());
-    namers_.reserve(level.sides.size());
+    Grow(ends_, level.lines.size() + 64);
+    Grow(namers_, 2 * level.sides.size() + 64);
     for (const auto& line : level.lines) {
         AddedLine(*line);
         Name(line->cwSide, line.get());
@@ -43,27 +71,60 @@ void LinkIndex::Seal(const Level& level, uint64_t generation) {
     fingerprint_ = Take(level);
 }
 
-size_t LinkIndex::EndsHash::operator()(const Ends& e) const {
-    const size_t a = std::hash<const void*>()(e.first);
-    const size_t b = std::hash<const void*>()(e.second);
-    return a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
-}
-
-LinkIndex::Ends LinkIndex::Key(const MapPoint* a, const MapPoint* b) {
-    return std::less<const MapPoint*>()(a, b) ? Ends{a, b} : Ends{b, a};
-}
-
 MapLine* LinkIndex::FindLine(const MapPoint* a, const MapPoint* b) const {
-    auto it = byEnds_.find(Key(a, b));
-    return it == byEnds_.end() ? nullptr : it->second;
+    if (std::less<const MapPoint*>()(b, a)) std::swap(a, b);
+    const size_t mask = ends_.size() - 1;
+    for (size_t i = HashOf(a, b) & mask;; i = (i + 1) & mask) {
+        const EndsSlot& s = ends_[i];
+        if (!s.line) return nullptr;
+        if (s.a == a && s.b == b) return s.line;
+    }
+}
+
+void LinkIndex::InsertEnds(const MapPoint* a, const MapPoint* b, MapLine* line) {
+    if (2 * (endsUsed_ + 1) > ends_.size()) {
+        std::vector<EndsSlot> old;
+        old.swap(ends_);
+        Grow(ends_, 2 * (endsUsed_ + 1));
+        endsUsed_ = 0;
+        for (const EndsSlot& s : old)
+            if (s.line) InsertEnds(s.a, s.b, s.line);
+    }
+    const size_t mask = ends_.size() - 1;
+    size_t i = HashOf(a, b) & mask;
+    while (ends_[i].line) {
+        if (ends_[i].a == a && ends_[i].b == b) return;  // the first line keeps the pair
+        i = (i + 1) & mask;
+    }
+    ends_[i] = {a, b, line};
+    ++endsUsed_;
 }
 
 void LinkIndex::AddedLine(MapLine& line) {
-    if (line.Start() && line.End()) byEnds_.emplace(Key(line.Start(), line.End()), &line);
+    const MapPoint* a = line.Start();
+    const MapPoint* b = line.End();
+    if (!a || !b) return;
+    if (std::less<const MapPoint*>()(b, a)) std::swap(a, b);
+    InsertEnds(a, b, &line);
 }
 
 void LinkIndex::Name(const MapSide* side, MapElement* by) {
-    if (side) namers_[side].push_back(by);
+    if (!side) return;
+    if (2 * (namersUsed_ + 1) > namers_.size()) {
+        std::vector<NamerSlot> old;
+        old.swap(namers_);
+        size_t live = 0;
+        for (const NamerSlot& s : old) live += s.side && s.side != kGone;
+        Grow(namers_, 2 * (live + 1));
+        namersUsed_ = 0;
+        for (const NamerSlot& s : old)
+            if (s.side && s.side != kGone) Name(s.side, s.by);
+    }
+    const size_t mask = namers_.size() - 1;
+    size_t i = HashOf(side) & mask;
+    while (namers_[i].side) i = (i + 1) & mask;
+    namers_[i] = {side, by};
+    ++namersUsed_;
 }
 
 void LinkIndex::Made(MapSide& side, MapLine& line, MapPolygon& polygon) {
@@ -76,25 +137,26 @@ void LinkIndex::Drop(MapSide& side) {
     size_t at = sides.size();
     // A side dropped while building is nearly always one of the newest.
     while (at > 0 && sides[at - 1].get() != &side) --at;
+    const size_t mask = namers_.size() - 1;
+    // Every entry naming it goes: the side is destroyed or unlinked for good.
+    for (size_t i = HashOf(&side) & mask; namers_[i].side; i = (i + 1) & mask) {
+        NamerSlot& s = namers_[i];
+        if (s.side != &side) continue;
+        s.side = kGone;
+        if (at == 0) continue;
+        if (s.by->kind == ElementKind::Line) {
+            auto* line = static_cast<MapLine*>(s.by);
+            if (line->cwSide == &side) line->cwSide = nullptr;
+            if (line->ccwSide == &side) line->ccwSide = nullptr;
+        } else if (s.by != adding_) {
+            for (MapSide*& slot : static_cast<MapPolygon*>(s.by)->sides)
+                if (slot == &side) slot = nullptr;
+        }
+    }
     if (at == 0) {
         // Not in the level: nothing indexed names it for sure, so look everywhere.
         UnlinkSide(level_, side);
-        namers_.erase(&side);
         return;
-    }
-    auto found = namers_.find(&side);
-    if (found != namers_.end()) {
-        for (MapElement* by : found->second) {
-            if (by->kind == ElementKind::Line) {
-                auto* line = static_cast<MapLine*>(by);
-                if (line->cwSide == &side) line->cwSide = nullptr;
-                if (line->ccwSide == &side) line->ccwSide = nullptr;
-            } else if (by != adding_) {
-                for (MapSide*& slot : static_cast<MapPolygon*>(by)->sides)
-                    if (slot == &side) slot = nullptr;
-            }
-        }
-        namers_.erase(found);
     }
     side.line = nullptr;
     side.polygon = nullptr;

@@ -7,8 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "model/Level.h"
@@ -37,10 +35,6 @@ public:
     void Drop(MapSide& side) override;
 
 private:
-    using Ends = std::pair<const MapPoint*, const MapPoint*>;
-    struct EndsHash {
-        size_t operator()(const Ends& e) const;
-    };
     struct Fingerprint {
         const Level* level = nullptr;
         size_t lines = 0, sides = 0, polygons = 0;
@@ -50,17 +44,32 @@ private:
         bool operator==(const Fingerprint&) const = default;
     };
     static Fingerprint Take(const Level& level);
-    static Ends Key(const MapPoint* a, const MapPoint* b);
+
+    // Both tables are flat (open addressing), so a lookup costs about one
+    // cache miss and an entry no allocation of its own.
+    struct EndsSlot {
+        const MapPoint* a = nullptr;  // the lower address of the two ends
+        const MapPoint* b = nullptr;
+        MapLine* line = nullptr;
+    };
+    // One entry per (side, namer); a side has as many entries as namers.
+    struct NamerSlot {
+        const MapSide* side = nullptr;  // null: never used; kGone: taken out
+        MapElement* by = nullptr;
+    };
+    void InsertEnds(const MapPoint* a, const MapPoint* b, MapLine* line);
     void Name(const MapSide* side, MapElement* by);
+    template <class Slot>
+    static void Grow(std::vector<Slot>& table, size_t needed);
 
     Level& level_;
     uint64_t generation_;
     Fingerprint fingerprint_;
     const MapPolygon* adding_ = nullptr;
-    std::unordered_map<Ends, MapLine*, EndsHash> byEnds_;
-    // Lines and polygons naming each side; an entry may outlive its link (it
-    // is checked before it is cleared), never the element it names.
-    std::unordered_map<const MapSide*, std::vector<MapElement*>> namers_;
+    std::vector<EndsSlot> ends_;
+    size_t endsUsed_ = 0;
+    std::vector<NamerSlot> namers_;
+    size_t namersUsed_ = 0;  // live and taken-out entries: both lengthen probes
 };
 
 }  // namespace vask
