@@ -531,26 +531,39 @@ TEST_P(UndoRandomizedTest, EveryStepUndoesAndRedoesExactlyOnGeneratedLevels) {
     EXPECT_GT(session.dropped, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, UndoRandomizedTest, ::testing::Values(11u, 12u, 13u));
+// Each seed is its own test, so the thousands of turns of all of them spread
+// over several processes and each stays quick under the sanitizers.
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoRandomizedTest, ::testing::Range(11u, 21u));
 
-TEST(UndoRandomizedCorpusTest, EveryStepUndoesAndRedoesExactlyOnARealLevel) {
+struct RealLevel {
+    const char* file;
+    uint32_t seed;
+};
+
+class UndoRandomizedCorpusTest : public ::testing::TestWithParam<RealLevel> {};
+
+TEST_P(UndoRandomizedCorpusTest, EveryStepUndoesAndRedoesExactlyOnARealLevel) {
     const std::string dir = CorpusDir();
     if (dir.empty()) GTEST_SKIP() << "no corpus folder (VASK_CORPUS_DIR)";
-    const std::string path = dir + "/c04.sceA";
+    const std::string path = dir + "/" + GetParam().file;
     auto scenario = std::make_unique<Scenario>(false);
     std::string error;
     if (!OpenScenario(*scenario, path, EditorSettings::Defaults(), {}, error))
-        GTEST_SKIP() << "c04.sceA not readable in the corpus: " << error;
+        GTEST_SKIP() << GetParam().file << " not readable in the corpus: " << error;
     ASSERT_FALSE(scenario->levels.empty());
     // One real level is enough; the others would only slow each state down.
     scenario->levels.resize(1);
     scenario->entries.resize(1);
     ResetDefaults();
-    UndoSession session(21u, std::move(scenario));
+    UndoSession session(GetParam().seed, std::move(scenario));
     ASSERT_GT(session.doc().CurrentLevel()->polygons.size(), 20u);
     Play(session, 240, size_t(4) << 20);
     ResetDefaults();
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, UndoRandomizedCorpusTest,
+                         ::testing::Values(RealLevel{"c04.sceA", 21u}, RealLevel{"c04.sceA", 22u},
+                                           RealLevel{"c18.sceA", 23u}, RealLevel{"c20.sceA", 24u}));
 
 }  // namespace
 }  // namespace vask::test
