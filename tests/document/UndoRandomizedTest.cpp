@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -540,6 +541,10 @@ struct RealLevel {
     uint32_t seed;
 };
 
+void PrintTo(const RealLevel& run, std::ostream* out) {
+    *out << run.file << " seed " << run.seed;
+}
+
 class UndoRandomizedCorpusTest : public ::testing::TestWithParam<RealLevel> {};
 
 TEST_P(UndoRandomizedCorpusTest, EveryStepUndoesAndRedoesExactlyOnARealLevel) {
@@ -563,7 +568,11 @@ TEST_P(UndoRandomizedCorpusTest, EveryStepUndoesAndRedoesExactlyOnARealLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, UndoRandomizedCorpusTest,
                          ::testing::Values(RealLevel{"c04.sceA", 21u}, RealLevel{"c04.sceA", 22u},
-                                           RealLevel{"c18.sceA", 23u}, RealLevel{"c20.sceA", 24u}));
+                                           RealLevel{"c18.sceA", 23u}, RealLevel{"c20.sceA", 24u}),
+                         [](const ::testing::TestParamInfo<RealLevel>& run) {
+                             const std::string file = run.param.file;
+                             return file.substr(0, file.find('.')) + "_seed" + std::to_string(run.param.seed);
+                         });
 
 }  // namespace
 }  // namespace vask::test
