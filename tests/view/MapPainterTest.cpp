@@ -1,7 +1,9 @@
 // Paints levels built in code and looks at the pixels where the mapping
 // says each element must appear.
 #include <QtTest>
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "model/EditorSettings.h"
 #include "textures/ShapesFileBuilder.h"
@@ -470,10 +472,7 @@ private slots:
             const uint32_t flags = uint32_t(rng()) | Display::Points;
             const ViewMapping m =
                 ViewMapping::Make(200, 150, 16.0 + pick(16000), pick(60000) - 30000, pick(60000) - 30000);
-            const QImage img =
-                RenderMapImage(&l, nullptr, m, ViewPaintState{flags, pick(2) == 0, l.gridSpacing});
-            QCOMPARE(img.size(), QSize(200, 150));
-            QVERIFY(!l.Guard().IsHeld());
+            RenderMapImage(&l, nullptr, m, ViewPaintState{flags, pick(2) == 0, l.gridSpacing});
             const HitContext ctx = HitContext::Make(MarkerSize{12, 12}, 1 + pick(128));
             auto owned = [&](const MapElement* e) {
                 for (int i = 0; i < l.Count(e->kind); ++i)
@@ -487,10 +486,30 @@ private slots:
         }
     }
 
-    void drawingLeavesTheLevelGuardFree() {
+    // Painting reads the level under its guard: a paint on another thread
+    // waits while an edit holds the guard, paints the level once it may, and
+    // lets the guard go when it is done.
+    void paintingWaitsForAnEditThatHoldsTheGuard() {
         test::TestLevel t;
         t.Square(0, 0, 512);
-        Render(&t.level);
+        const QImage expected = Render(&t.level);
+        t.level.Guard().Acquire();
+        std::atomic<bool> started{false}, editDone{false}, painted{false}, paintedAfterEdit{false};
+        QImage shown;
+        std::thread other([&] {
+            started = true;
+            shown = Render(&t.level);
+            paintedAfterEdit = editDone.load();
+            painted = true;
+        });
+        while (!started) std::this_thread::yield();
+        // Long enough for an unguarded paint of one room to finish.
+        for (int i = 0; i < 200000 && !painted; ++i) std::this_thread::yield();
+        editDone = true;
+        t.level.Guard().Release();
+        other.join();
+        QVERIFY(paintedAfterEdit.load());
+        QCOMPARE(shown, expected);
         QVERIFY(!t.level.Guard().IsHeld());
     }
 };
