@@ -29,13 +29,13 @@ public:
     }
 };
 
-int RunCheck(const QStringList& args) {
-    QString file, out;
+int RunCheck(const Args& args) {
+    std::string file, out;
     int only = -1;
     bool repair = false;
     EditorSettings settings;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         std::string error;
         if (a == "-h" || a == "--help") {
             std::printf(
@@ -51,7 +51,7 @@ int RunCheck(const QStringList& args) {
             return 0;
         } else if (a == "--level" && i + 1 < args.size()) {
             bool ok = false;
-            only = args[++i].toInt(&ok);
+            ok = ToInt(args[++i], only);
             if (!ok || only < 0) return Fail(kCommand, "--level needs a level position (0, 1, ...)");
         } else if (a == "--fix") {
             repair = true;
@@ -59,19 +59,19 @@ int RunCheck(const QStringList& args) {
             out = args[++i];
         } else if (a == "--set" && i + 1 < args.size()) {
             if (!ApplySetting(args[++i], settings, error)) return Fail(kCommand, error);
-        } else if (a.startsWith('-') || !file.isEmpty()) {
+        } else if (a.starts_with('-') || !file.empty()) {
             return Fail(kCommand, kUsage);
         } else {
             file = a;
         }
     }
-    if (file.isEmpty()) return Fail(kCommand, kUsage);
-    if (!out.isEmpty() && !repair) return Fail(kCommand, "--out saves the repaired scenario; it needs --fix");
-    const std::string in = LocalPath(file);
-    const std::string outPath = LocalPath(out);
-    if (!out.isEmpty() && SameFile(in, outPath))
+    if (file.empty()) return Fail(kCommand, kUsage);
+    if (!out.empty() && !repair) return Fail(kCommand, "--out saves the repaired scenario; it needs --fix");
+    const std::string in = file;
+    const std::string outPath = out;
+    if (!out.empty() && SameFile(in, outPath))
         return Fail(kCommand, "--out must name another file than FILE");
-    if (std::string error; !out.isEmpty() && !CheckOutputPath(in, outPath, false, error))
+    if (std::string error; !out.empty() && !CheckOutputPath(in, outPath, false, error))
         return Fail(kCommand, error);
 
     // The level as stored, not as the load-time repair would leave it.
@@ -94,7 +94,7 @@ int RunCheck(const QStringList& args) {
     }
     std::fflush(stdout);
 
-    if (!out.isEmpty()) {
+    if (!out.empty()) {
         // The save's own check (fixsave) reports to nobody: its lines would
         // repeat what was just printed.
         NullSink quiet;

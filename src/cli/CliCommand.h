@@ -1,16 +1,22 @@
 #pragma once
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace vask::cli {
+
+// The arguments after the command name, as the bytes the system gave them
+// (a file name need not be UTF-8).
+using Args = std::vector<std::string>;
 
 // One subcommand of vask-cli. `run` gets the arguments after the command
 // name and returns the exit status (0 ok, 2 unreadable input or bad usage).
 struct CliCommand {
     const char* name;
     const char* summary;
-    int (*run)(const QStringList& args);
-    // Commands that paint run under a (possibly offscreen) GUI application.
+    int (*run)(const Args& args);
+    // Commands that paint run under a (possibly offscreen) GUI application;
+    // they are built only with the GUI.
     bool needsGui = false;
 };
 

@@ -1,6 +1,6 @@
 #include "cli/CliScenario.h"
 
-#include <QFile>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,65 +9,25 @@
 
 namespace vask::cli {
 
-QString ArgumentText(const char* raw) {
-    QString text;
-    const auto* b = reinterpret_cast<const unsigned char*>(raw);
-    const size_t n = std::strlen(raw);
-    for (size_t i = 0; i < n;) {
-        const unsigned c = b[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool valid = len > 0 && i + len <= n;
-        for (size_t k = 1; valid && k < len; ++k) {
-            valid = (b[i + k] & 0xC0) == 0x80;
-            cp = (cp << 6) | (b[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
-        static const char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) valid = false;
-        if (!valid) {
-            text += QChar(char16_t(0xDC00 + c));
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            text += QChar(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
-            text += QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            text += QChar(char16_t(cp));
-        }
-        i += len;
+bool ToInt(const std::string& text, int& value) {
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t begin = 0, end = text.size();
+    while (begin < end && space(text[begin])) ++begin;
+    while (end > begin && space(text[end - 1])) --end;
+    size_t i = begin;
+    const bool negative = i < end && text[i] == '-';
+    if (i < end && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == end) return false;
+    int64_t n = 0;
+    for (; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        n = n * 10 + (text[i] - '0');
+        if (n > int64_t(INT32_MAX) + 1) return false;
     }
-    return text;
-}
-
-std::string LocalPath(const QString& arg) {
-    std::string bytes;
-    for (qsizetype i = 0; i < arg.size(); ++i) {
-        char32_t cp = arg[i].unicode();
-        if (cp >= 0xDC80 && cp <= 0xDCFF) {
-            bytes += char(cp - 0xDC00);
-            continue;
-        }
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < arg.size() && arg[i + 1].isLowSurrogate())
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (arg[++i].unicode() - 0xDC00);
-        if (cp < 0x80) {
-            bytes += char(cp);
-        } else if (cp < 0x800) {
-            bytes += char(0xC0 | (cp >> 6));
-            bytes += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            bytes += char(0xE0 | (cp >> 12));
-            bytes += char(0x80 | ((cp >> 6) & 0x3F));
-            bytes += char(0x80 | (cp & 0x3F));
-        } else {
-            bytes += char(0xF0 | (cp >> 18));
-            bytes += char(0x80 | ((cp >> 12) & 0x3F));
-            bytes += char(0x80 | ((cp >> 6) & 0x3F));
-            bytes += char(0x80 | (cp & 0x3F));
-        }
-    }
-    return bytes;
+    if (negative) n = -n;
+    if (n < INT32_MIN || n > INT32_MAX) return false;
+    value = int(n);
+    return true;
 }
 
 bool CheckOutputPath(const std::string& in, const std::string& out, bool inPlace, std::string& error) {
@@ -87,9 +47,9 @@ bool CheckOutputPath(const std::string& in, const std::string& out, bool inPlace
     return false;
 }
 
-bool ApplySetting(const QString& assignment, EditorSettings& settings, std::string& error) {
-    const qsizetype eq = assignment.indexOf('=');
-    const std::string name = assignment.left(eq < 0 ? assignment.size() : eq).toStdString();
+bool ApplySetting(const std::string& assignment, EditorSettings& settings, std::string& error) {
+    const size_t eq = assignment.find('=');
+    const std::string name = assignment.substr(0, eq);
     int32_t* value = settings.Value(name);
     if (!value) {
         error = "unknown setting '" + name +
@@ -97,8 +57,8 @@ bool ApplySetting(const QString& assignment, EditorSettings& settings, std::stri
                 "preserve, epnt, doublesense, dragsens, bmscale)";
         return false;
     }
-    bool ok = false;
-    const int number = eq < 0 ? 0 : assignment.mid(eq + 1).toInt(&ok);
+    int number = 0;
+    const bool ok = eq != std::string::npos && ToInt(assignment.substr(eq + 1), number);
     const bool onOff = name != "dragsens" && name != "bmscale";
     if (!ok || (onOff && number != 0 && number != 1)) {
         error = onOff ? "setting '" + name + "' is on or off: " + name + "=0 or " + name + "=1"

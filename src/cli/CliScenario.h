@@ -3,7 +3,6 @@
 // telling whether two paths name one file.
 #pragma once
 
-#include <QString>
 #include <string>
 
 #include "model/EditorSettings.h"
@@ -12,13 +11,9 @@
 
 namespace vask::cli {
 
-// A command-line argument as text. Bytes that are not UTF-8 become the lone
-// surrogates U+DC80..U+DCFF, so that LocalPath gives back the very bytes: a
-// file name need not be valid UTF-8.
-QString ArgumentText(const char* raw);
-
-// A path given on the command line, as the bytes the system uses.
-std::string LocalPath(const QString& arg);
+// The whole of `text` as a decimal integer (spaces around it and a sign
+// allowed); false for anything else or a number beyond int.
+bool ToInt(const std::string& text, int& value);
 
 // Refuses an output that would destroy the input or a side file: the same
 // file as the input (unless `inPlace`), one whose side file is the input,
@@ -27,7 +22,7 @@ bool CheckOutputPath(const std::string& in, const std::string& out, bool inPlace
 
 // Applies "NAME=VALUE" to the settings; false with a message for unknown
 // names, values that are not integers and on/off values other than 0 and 1.
-bool ApplySetting(const QString& assignment, EditorSettings& settings, std::string& error);
+bool ApplySetting(const std::string& assignment, EditorSettings& settings, std::string& error);
 
 // Prints messages (always) and report lines (when asked) on stderr.
 class StderrSinks : public ReportSink, public MessageSink {

@@ -14,15 +14,15 @@ namespace {
 
 constexpr const char* kCommand = "dump";
 
-int RunDump(const QStringList& args) {
-    QString file;
+int RunDump(const Args& args) {
+    std::string file;
     int level = -1;
     // Stored values, not repaired ones: the level check stays off unless asked for.
     EditorSettings settings;
     settings.fixload = 0;
     bool report = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         std::string error;
         if (a == "-h" || a == "--help") {
             std::printf(
@@ -34,19 +34,19 @@ int RunDump(const QStringList& args) {
             return 0;
         } else if (a == "--level" && i + 1 < args.size()) {
             bool ok = false;
-            level = args[++i].toInt(&ok);
+            ok = ToInt(args[++i], level);
             if (!ok || level < 0) return Fail(kCommand, "--level needs a level position (0, 1, ...)");
         } else if (a == "--set" && i + 1 < args.size()) {
             if (!ApplySetting(args[++i], settings, error)) return Fail(kCommand, error);
         } else if (a == "--report") {
             report = true;
-        } else if (a.startsWith('-') || !file.isEmpty()) {
+        } else if (a.starts_with('-') || !file.empty()) {
             return Fail(kCommand, "usage: vask-cli dump FILE [--level N] [--set NAME=VALUE]... [--report]");
         } else {
             file = a;
         }
     }
-    if (file.isEmpty())
+    if (file.empty())
         return Fail(kCommand, "usage: vask-cli dump FILE [--level N] [--set NAME=VALUE]... [--report]");
 
     // One level at a time: decoded, written and freed before the next, so a
@@ -74,7 +74,7 @@ int RunDump(const QStringList& args) {
     RepairPolicy repairs(settings);
     ScenarioSinks withRepairs = sinks.Sinks();
     withRepairs.repairs = &repairs;
-    if (!VisitScenarioLevels(LocalPath(file), settings, withRepairs, level, write, count, error)) {
+    if (!VisitScenarioLevels(file, settings, withRepairs, level, write, count, error)) {
         if (written > 0) {
             std::fprintf(stderr, "vask-cli %s: %s\n", kCommand, error.c_str());
             return 1;

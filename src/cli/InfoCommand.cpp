@@ -36,7 +36,7 @@ std::string TagText(uint32_t tag) {
     return out;
 }
 
-int RunInfo(const QStringList& args) {
+int RunInfo(const Args& args) {
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         std::printf(
             "Usage: vask-cli info FILE\n\nPrints the header fields of a scenario file and one line per "
@@ -44,8 +44,8 @@ int RunInfo(const QStringList& args) {
             "its position, index, name, flags, data offset and length, and its chunks with their lengths.\n");
         return 0;
     }
-    if (args.size() != 1 || args[0].startsWith('-')) return Fail(kCommand, "usage: vask-cli info FILE");
-    const std::string path = LocalPath(args[0]);
+    if (args.size() != 1 || args[0].starts_with('-')) return Fail(kCommand, "usage: vask-cli info FILE");
+    const std::string path = args[0];
 
     std::vector<uint8_t> file;
     std::string error;

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "cli/CliText.h"
 #include "document/ScenarioFiles.h"
 #include "model/EditorSettings.h"
 #include "scenario/Scenario.h"
@@ -26,7 +27,8 @@ void RenderUsage(FILE* out) {
                  "the lines.\n");
 }
 
-int RunRender(const QStringList& args) {
+int RunRender(const vask::cli::Args& raw) {
+    const QStringList args = vask::cli::ArgumentTexts(raw);
     QString file, out, shapes, shading;
     int levelIndex = -1, width = 1600, height = 1000;
     bool keepView = false, lines = false;

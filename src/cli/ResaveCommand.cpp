@@ -22,19 +22,20 @@ struct NewName {
 
 // Reads "levelname.N=TEXT"; false when the assignment is not one, `error`
 // set when it is one that cannot be applied.
-bool ParseLevelName(const QString& assignment, NewName& out, std::string& error) {
-    static const QString prefix = "levelname.";
-    if (!assignment.startsWith(prefix)) return false;
-    const qsizetype eq = assignment.indexOf('=');
-    bool ok = false;
-    const int level = eq < 0 ? -1 : assignment.mid(prefix.size(), eq - prefix.size()).toInt(&ok);
+bool ParseLevelName(const std::string& assignment, NewName& out, std::string& error) {
+    static const std::string prefix = "levelname.";
+    if (!assignment.starts_with(prefix)) return false;
+    const size_t eq = assignment.find('=');
+    int level = -1;
+    const bool ok =
+        eq != std::string::npos && ToInt(assignment.substr(prefix.size(), eq - prefix.size()), level);
     if (!ok || level < 0) {
         error = "levelname needs a level position and a text (levelname.0=TEXT)";
         return true;
     }
     char32_t refused = 0;
     std::string bytes;
-    if (!Utf8ToGameText(assignment.mid(eq + 1).toStdString(), bytes, &refused)) {
+    if (!Utf8ToGameText(assignment.substr(eq + 1), bytes, &refused)) {
         error = RefusedCharacterMessage(refused);
         return true;
     }
@@ -47,13 +48,13 @@ bool ParseLevelName(const QString& assignment, NewName& out, std::string& error)
     return true;
 }
 
-int RunResave(const QStringList& args) {
-    QStringList files;
+int RunResave(const Args& args) {
+    std::vector<std::string> files;
     EditorSettings settings;
     bool inPlace = false, report = false;
     std::vector<NewName> names;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         std::string error;
         if (a == "-h" || a == "--help") {
             std::printf(
@@ -79,15 +80,15 @@ int RunResave(const QStringList& args) {
             inPlace = true;
         } else if (a == "--report") {
             report = true;
-        } else if (a.startsWith('-')) {
+        } else if (a.starts_with('-')) {
             return Fail(kCommand, kUsage);
         } else {
-            files << a;
+            files.push_back(a);
         }
     }
-    if (inPlace && files.size() == 1) files << files[0];
+    if (inPlace && files.size() == 1) files.push_back(files[0]);
     if (files.size() != 2) return Fail(kCommand, kUsage);
-    const std::string in = LocalPath(files[0]), out = LocalPath(files[1]);
+    const std::string in = files[0], out = files[1];
     if (std::string error; !CheckOutputPath(in, out, inPlace, error)) return Fail(kCommand, error);
 
     StderrSinks sinks(kCommand, report);

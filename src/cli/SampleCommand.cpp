@@ -1,7 +1,6 @@
 // vask-cli sample OUT.sce2: writes the example scenario that ships with vask.
 // The level is drawn through the same editing operations the editor's tools
 // use, so the file is an honest picture of what vask makes.
-#include <QFile>
 #include <cstdio>
 
 #include "cli/CliCommand.h"
@@ -110,8 +109,8 @@ bool BuildSampleLevel(Level& level, DirectoryEntry& entry, std::string& problem)
     return true;
 }
 
-int Run(const QStringList& args) {
-    if (args.size() != 1 || args[0].startsWith('-')) {
+int Run(const Args& args) {
+    if (args.size() != 1 || args[0].starts_with('-')) {
         std::fprintf(stderr, "Usage: vask-cli sample OUT.sce2\n");
         return 2;
     }
@@ -129,11 +128,11 @@ int Run(const QStringList& args) {
     ScenarioSinks sinks;
     sinks.report = &report;
     sinks.messages = &report;
-    if (!SaveScenario(scenario, QFile::encodeName(args[0]).toStdString(), settings, sinks, problem)) {
+    if (!SaveScenario(scenario, args[0], settings, sinks, problem)) {
         std::fprintf(stderr, "vask-cli sample: %s\n", problem.c_str());
         return 2;
     }
-    std::printf("%s: 1 level, %zu polygons, %zu objects\n", qPrintable(args[0]), level.polygons.size(),
+    std::printf("%s: 1 level, %zu polygons, %zu objects\n", args[0].c_str(), level.polygons.size(),
                 level.objects.size());
     return 0;
 }

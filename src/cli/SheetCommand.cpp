@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "cli/CliText.h"
 #include "textures/TextureCache.h"
 #include "view/ImageFile.h"
 
@@ -18,7 +19,8 @@ void SheetUsage(FILE* out) {
                  "placeholder sheet and a notice on stderr.\n");
 }
 
-int RunSheet(const QStringList& args) {
+int RunSheet(const vask::cli::Args& raw) {
+    const QStringList args = vask::cli::ArgumentTexts(raw);
     QString shapes, out;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];

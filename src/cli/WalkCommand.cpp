@@ -6,6 +6,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliScenario.h"
+#include "cli/CliText.h"
 #include "render3d/TexelSource.h"
 #include "render3d/WalkCamera.h"
 #include "render3d/WalkRenderer.h"
@@ -63,7 +64,8 @@ bool WritePng(const QImage& image, const QString& path, std::string& error) {
     return vask::SaveImageFile(image, vask::cli::LocalPath(path), error);
 }
 
-int RunWalk(const QStringList& args) {
+int RunWalk(const vask::cli::Args& raw) {
+    const QStringList args = vask::cli::ArgumentTexts(raw);
     QString file, out, shapes, levelArg;
     int width = 640, height = 480, block = 1, polygon = -1;
     float at[3] = {0, 0, 0}, facing = 0;

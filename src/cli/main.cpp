@@ -1,16 +1,18 @@
 // vask-cli: the level tools of vask without the editor window.
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Version.h"
 #include "cli/CliCommand.h"
-#include "cli/CliScenario.h"
 #include "model/DefaultRecords.h"
+
+#if VASK_CLI_GUI
+#include <QCoreApplication>
+#include <QGuiApplication>
+#endif
 
 namespace vask::cli {
 
@@ -43,8 +45,10 @@ void PrintUsage(FILE* out) {
 
 int main(int argc, char** argv) {
     vask::ResetDefaults();
+#if VASK_CLI_GUI
     // Commands that paint need fonts and images, hence a GUI application;
-    // without a display it runs offscreen.
+    // without a display it runs offscreen. It may take its own options out
+    // of argv, so the arguments are read after it.
     auto wanted = argc > 1 ? vask::cli::Registry().find(argv[1]) : vask::cli::Registry().end();
     std::unique_ptr<QCoreApplication> app;
     if (wanted != vask::cli::Registry().end() && wanted->second.needsGui) {
@@ -55,15 +59,15 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setApplicationName("vask-cli");
     QCoreApplication::setApplicationVersion(VASK_VERSION);
+#endif
 
-    // Qt's own list would turn bytes that are not UTF-8 into U+FFFD.
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << vask::cli::ArgumentText(argv[i]);
-    if (args.isEmpty()) {
+    // The bytes as given: a file name need not be UTF-8.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
         PrintUsage(stderr);
         return 2;
     }
-    const QString first = args.first();
+    const std::string first = args.front();
     if (first == "-h" || first == "--help" || first == "help") {
         PrintUsage(stdout);
         return 0;
@@ -73,11 +77,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     auto& registry = vask::cli::Registry();
-    auto it = registry.find(first.toStdString());
+    auto it = registry.find(first);
     if (it == registry.end()) {
-        std::fprintf(stderr, "vask-cli: unknown command '%s' (see vask-cli --help)\n", qPrintable(first));
+        std::fprintf(stderr, "vask-cli: unknown command '%s' (see vask-cli --help)\n", first.c_str());
         return 2;
     }
-    args.removeFirst();
+    args.erase(args.begin());
     return it->second.run(args);
 }

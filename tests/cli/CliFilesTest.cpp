@@ -217,7 +217,9 @@ TEST(CliPaths, FifosNeverBlock) {
         {{"resave", "f.sce2", "o.sce2"}, 2},
         {{"dump", "s.sce2", "--level", "0"}, 0},
         {{"resave", "s.sce2", "t.sce2"}, 0},
+#if VASK_CLI_IMAGES
         {{"sheet", "f.shp2", "--out", "sheet.png"}, 0},
+#endif
     };
     for (const Case& c : cases) {
         const CliRun r = RunCli(dir, c.args, 60);
@@ -237,12 +239,15 @@ TEST(CliPaths, NamesThatAreNotUtf8KeepTheirBytes) {
     EXPECT_EQ(r.exit, 0) << Describe(r);
     EXPECT_TRUE(fs::is_regular_file(dir.File(out)));
     EXPECT_TRUE(fs::is_regular_file(dir.File("o\xff\xfe\xc3(.m2i")));
+    std::vector<std::string> listing = {"caf\xe9.sce2", "o\xff\xfe\xc3(.m2i", "o\xff\xfe\xc3(.sce2", "s.m2i",
+                                        "s.sce2"};
+#if VASK_CLI_IMAGES
     r = RunCli(dir, {"render", out, "--level", "0", "--out", png, "--width", "64", "--height", "64"});
     EXPECT_EQ(r.exit, 0) << Describe(r);
     EXPECT_TRUE(fs::is_regular_file(dir.File(png)));
-    EXPECT_EQ(dir.Listing(),
-              (std::vector<std::string>{"caf\xe9.sce2", "o\xff\xfe\xc3(.m2i", "o\xff\xfe\xc3(.sce2",
-                                        "p\x80.png", "s.m2i", "s.sce2"}));
+    listing.insert(listing.begin() + 3, png);
+#endif
+    EXPECT_EQ(dir.Listing(), listing);
 }
 
 // Any name the system allows can be saved: the temporary file beside it
@@ -269,6 +274,7 @@ TEST(CliPaths, LongestNamesSave) {
     EXPECT_TRUE(fs::exists(dir.File(name)));
 }
 
+#if VASK_CLI_IMAGES
 // A picture that cannot be written completely leaves the old one whole.
 TEST(CliPaths, PicturesAreReplacedWholeOrNotAtAll) {
     TempDir dir;
@@ -293,6 +299,7 @@ TEST(CliPaths, PicturesAreReplacedWholeOrNotAtAll) {
         EXPECT_GT(ReadBytes(dir.File("p.png")).size(), old.size()) << c.args[0];
     }
 }
+#endif
 
 // A dump writes level after level: many entries naming one level cost no
 // more memory than one, and the output is the same as one level's repeated.
