@@ -41,16 +41,24 @@ namespace {
 struct CheckText {
     const char* name;
     const char* text;
+    const char* effect;  // what the repair does to a file, shown under it
 };
 const CheckText kCheckTexts[8] = {
-    {"fixload", "Autofix upon loading"},
-    {"fixsave", "Autofix upon saving"},
-    {"fixsecondary", "Add missing secondary textures upon saving"},
-    {"fixsideflags", "Limit side flags to known values"},
-    {"fixsounds", "Clear ambient/random sounds"},
-    {"preserve", "Preserve unknown map components when loading"},
-    {"epnt", "Save EPNT, not PNTS"},
-    {"doublesense", "Double sticky when snap is on"},
+    {"fixload", "Autofix upon loading",
+     "Each level read is checked and repaired: sides that belong to nothing are removed and every line's "
+     "sides are rebuilt (added, removed or retyped), with its heights and flags."},
+    {"fixsave", "Autofix upon saving",
+     "The same repair runs on each level before it is written, then every line's flags are set from its "
+     "sides: the file can differ from what was opened even where nothing was edited."},
+    {"fixsecondary", "Add missing secondary textures upon saving",
+     "A split or composite side without a secondary texture is saved with its primary texture as both."},
+    {"fixsideflags", "Limit side flags to known values",
+     "Side flag bits the game does not know are cleared."},
+    {"fixsounds", "Clear ambient/random sounds",
+     "Polygon ambient and random sound numbers that name no sound of the level are saved as none."},
+    {"preserve", "Preserve unknown map components when loading", nullptr},
+    {"epnt", "Save EPNT, not PNTS", nullptr},
+    {"doublesense", "Double sticky when snap is on", nullptr},
 };
 
 const char* const kCountNames[8] = {
@@ -100,6 +108,16 @@ EditorSettingsDialog::EditorSettingsDialog(QWidget* parent)
         checks_[i] = {kCheckTexts[i].name, box};
         if (std::strcmp(kCheckTexts[i].name, "doublesense") == 0) continue;  // placed with the mouse controls
         fixLayout->addWidget(box);
+        if (kCheckTexts[i].effect) {
+            auto* effect = new QLabel(kCheckTexts[i].effect, this);
+            effect->setObjectName(QString(kCheckTexts[i].name) + "Effect");
+            effect->setWordWrap(true);
+            effect->setContentsMargins(20, 0, 0, 4);
+            QFont font = effect->font();
+            font.setPointSizeF(font.pointSizeF() * 0.9);
+            effect->setFont(font);
+            fixLayout->addWidget(effect);
+        }
         if (std::strcmp(kCheckTexts[i].name, "epnt") == 0) {
             auto* note = new QLabel("(uncheck for AlephOne)", this);
             note->setContentsMargins(20, 0, 0, 0);

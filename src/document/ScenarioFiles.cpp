@@ -3,6 +3,7 @@
 #include "checker/LevelChecker.h"
 #include "document/Backups.h"
 #include "document/Document.h"
+#include "document/RepairChanges.h"
 #include "model/LineSides.h"
 #include "scenario/ChunkLayouts.h"
 #include "scenario/LevelCodec.h"
@@ -26,11 +27,34 @@ ScenarioSinks WithRepairs(const ScenarioSinks& sinks, RepairPolicy& policy) {
 }  // namespace
 
 void RepairPolicy::AfterDecode(Level& level, ReportSink& report) {
-    if (settings_.fixload) CheckLevel(level, settings_, report, true, false);
+    if (!settings_.fixload) return;
+    const RepairSnapshot before(level);
+    CheckLevel(level, settings_, report, true, false);
+    Tally(before.Compare(level), "loading", report, false);
 }
 
 void RepairPolicy::BeforeEncode(Level& level, ReportSink& report) {
+    if (!SaveRepairsOn(settings_) || !LevelStorageProblem(level).empty()) return;
+    const RepairSnapshot before(level);
     RepairBeforeSave(level, settings_, report);
+    Tally(before.Compare(level), "saving", report, true);
+}
+
+void RepairPolicy::Tally(const RepairChanges& changes, const char* when, ReportSink& report, bool show) {
+    total_ += changes;
+    ++levels_;
+    report.ReportLine(std::string("*** Repairs upon ") + when + ": " + changes.Describe(), show);
+}
+
+void RepairPolicy::ReportTotal(const char* when, ReportSink& report, bool show) const {
+    if (levels_ < 2) return;
+    report.ReportLine(std::string("*** Repairs upon ") + when + ", all " + std::to_string(levels_) +
+                          " levels: " + total_.Describe(),
+                      show);
+}
+
+bool SaveRepairsOn(const EditorSettings& settings) {
+    return settings.fixsave || settings.fixsounds || settings.fixsideflags || settings.fixsecondary;
 }
 
 void RepairBeforeSave(Level& level, const EditorSettings& settings, ReportSink& report) {
@@ -62,13 +86,17 @@ void RepairBeforeSave(Level& level, const EditorSettings& settings, ReportSink& 
 bool OpenScenario(Scenario& scenario, const std::string& path, const EditorSettings& settings,
                   const ScenarioSinks& sinks, std::string& error) {
     RepairPolicy policy(settings);
-    return scenario.Load(path, settings, WithRepairs(sinks, policy), error);
+    const bool ok = scenario.Load(path, settings, WithRepairs(sinks, policy), error);
+    if (ok && sinks.report) policy.ReportTotal("loading", *sinks.report, false);
+    return ok;
 }
 
 bool OpenScenarioBytes(Scenario& scenario, const uint8_t* data, size_t size, const std::string& sideFilePath,
                        const EditorSettings& settings, const ScenarioSinks& sinks, std::string& error) {
     RepairPolicy policy(settings);
-    return scenario.LoadBytes(data, size, sideFilePath, settings, WithRepairs(sinks, policy), error);
+    const bool ok = scenario.LoadBytes(data, size, sideFilePath, settings, WithRepairs(sinks, policy), error);
+    if (ok && sinks.report) policy.ReportTotal("loading", *sinks.report, false);
+    return ok;
 }
 
 bool EncodeScenario(Scenario& scenario, const EditorSettings& settings, const ScenarioSinks& sinks,
@@ -83,6 +111,7 @@ bool SaveScenario(Scenario& scenario, const std::string& path, const EditorSetti
     if (!backups.Prepare(path, options.backups, error)) return false;
     RepairPolicy policy(settings);
     if (!scenario.Save(path, settings, WithRepairs(sinks, policy), error)) return false;
+    if (sinks.report) policy.ReportTotal("saving", *sinks.report, true);
     std::string backupError;
     if (!backups.Commit(backupError) && sinks.messages) sinks.messages->Message(backupError);
     return true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/RepairChanges.h"
 #include "model/EditorSettings.h"
 #include "scenario/Scenario.h"
 
@@ -20,16 +21,26 @@ namespace vask {
 
 class Document;
 
-// The repairs the settings switch on, as the scenario calls them.
+// The repairs the settings switch on, as the scenario calls them. After each
+// level's repairs the report gets a line counting what they changed.
 class RepairPolicy : public LevelRepairs {
 public:
     explicit RepairPolicy(const EditorSettings& settings) : settings_(settings) {}
     void AfterDecode(Level& level, ReportSink& report) override;
     void BeforeEncode(Level& level, ReportSink& report) override;
+    // With more than one level repaired, a line of the totals.
+    void ReportTotal(const char* when, ReportSink& report, bool show) const;
 
 private:
+    void Tally(const RepairChanges& changes, const char* when, ReportSink& report, bool show);
+
     const EditorSettings& settings_;
+    RepairChanges total_;
+    int levels_ = 0;
 };
+
+// Whether any repair upon saving is on.
+bool SaveRepairsOn(const EditorSettings& settings);
 
 // The save repairs on one level, as BeforeEncode runs them.
 void RepairBeforeSave(Level& level, const EditorSettings& settings, ReportSink& report);

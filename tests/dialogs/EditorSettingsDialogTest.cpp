@@ -232,6 +232,21 @@ private slots:
         QCOMPARE(AutosaveMinutes(), 5);
     }
 
+    void eachRepairSaysWhatItDoesToAFile() {
+        EditorSettingsDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char* name : {"fixload", "fixsave", "fixsecondary", "fixsideflags", "fixsounds"}) {
+            auto* box = dialog.findChild<QCheckBox*>(name);
+            auto* effect = dialog.findChild<QLabel*>(QString(name) + "Effect");
+            QVERIFY2(box && effect && effect->isVisible() && !effect->text().isEmpty(), name);
+            // Right under its box, before the next one.
+            const int below = effect->mapTo(&dialog, QPoint()).y() - box->mapTo(&dialog, QPoint()).y();
+            QVERIFY2(below > 0 && below <= box->height() + 10, name);
+        }
+        QVERIFY(!dialog.findChild<QLabel*>("preserveEffect"));
+    }
+
     void resetLeavesGridAndSnapAlone() {
         CurrentSettings().epnt = 1;
         CurrentSettings().bmscale = 100;
