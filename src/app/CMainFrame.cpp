@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -300,7 +301,19 @@ QString CMainFrame::AboutText() {
 }
 
 void CMainFrame::OnAbout() {
-    QMessageBox::about(this, "About vask", AboutText());
+    QMessageBox box(this);
+    box.setWindowTitle("About vask");
+    box.setText(AboutText());
+    box.setIconPixmap(windowIcon().pixmap(48, 48));
+    box.setStandardButtons(QMessageBox::Ok);
+    // A message box is only as wide as its text, which left window managers
+    // room for just part of the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
+    box.exec();
 }
 
 void CMainFrame::OnEditorSettings() {

@@ -12,6 +12,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
+#include "app/FileDialogs.h"
 #include "app/HistoryDock.h"
 #include "dialogs/SettingsStore.h"
 #include "dialogs/UserPrompts.h"
@@ -22,7 +23,6 @@ namespace vask {
 
 namespace {
 
-const char* const kScenarioFilter = "M2 Map File (*.sce2);;All Files (*)";
 const char* const kRecentGroup = "Recent File List";
 
 QString CanonicalPath(const QString& path) {
@@ -72,8 +72,15 @@ CVaskDoc* CMainFrame::OpenDocumentFile(const QString& path) {
         return nullptr;
     }
     doc->SetPathName(path);
+    // An untitled scenario nobody has touched gives way to the file.
+    std::vector<CVaskDoc*> untouched;
+    for (CVaskDoc* open : Documents())
+        if (open->PathName().isEmpty() && !open->IsModified() && !open->CanUndo() && !open->CanRedo() &&
+            open->LevelCount() == 0)
+            untouched.push_back(open);
     CVaskDoc* raw = doc.get();
     AddDocument(std::move(doc));
+    for (CVaskDoc* open : untouched) DiscardDocument(*open);
     AddRecentFile(path);
     raw->UpdateLevelName();
     return raw;
@@ -219,8 +226,12 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::OnFileOpen() {
-    QString path = UserPrompts().OpenFileName(this, "Open", kScenarioFilter);
-    if (!path.isEmpty()) OpenDocumentFile(path);
+    const CVaskDoc* current = ActiveDocument();
+    QString path = UserPrompts().OpenFileName(this, "Open Scenario", kScenarioFilter,
+                                              ScenarioFolder(current ? current->PathName() : QString()));
+    if (path.isEmpty()) return;
+    RememberScenarioFolder(path);
+    OpenDocumentFile(path);
 }
 
 bool CMainFrame::SaveDocument(CVaskDoc& document) {
@@ -233,13 +244,16 @@ bool CMainFrame::SaveDocument(CVaskDoc& document) {
 }
 
 void CMainFrame::OnSaveAs(CVaskDoc& document) {
-    QString suggested = document.PathName().isEmpty() ? document.Title() + ".sce2" : document.PathName();
+    QString suggested = document.PathName().isEmpty()
+                            ? QDir(ScenarioFolder({})).filePath(document.Title() + ".sce2")
+                            : document.PathName();
     if (document.GetScenario().convertedFromOldFormat && !document.PathName().isEmpty()) {
         const QFileInfo original(document.PathName());
         suggested = original.dir().filePath(original.completeBaseName() + " (converted).sce2");
     }
     QString path = UserPrompts().SaveFileName(this, "Save As", kScenarioFilter, suggested);
     if (path.isEmpty()) return;
+    RememberScenarioFolder(path);
     if (QFileInfo(path).suffix().isEmpty()) path += ".sce2";
     SaveDocumentAs(document, path);
 }

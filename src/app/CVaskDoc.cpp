@@ -8,6 +8,7 @@
 
 #include "app/CommandIds.h"
 #include "app/DocumentHost.h"
+#include "app/FileDialogs.h"
 #include "checker/LevelChecker.h"
 #include "dialogs/ProgressDialog.h"
 #include "dialogs/SettingsStore.h"
@@ -349,9 +350,10 @@ void CVaskDoc::OnCheckLevel(bool repair) {
 }
 
 void CVaskDoc::OnAppendLevels() {
-    QString path = UserPrompts().OpenFileName(host_.DialogParent(), "Append Levels",
-                                              "Scenario Files (*.sce2);;All Files (*)");
+    QString path = UserPrompts().OpenFileName(host_.DialogParent(), "Append Levels", kScenarioFilter,
+                                              ScenarioFolder(path_));
     if (path.isEmpty()) return;
+    RememberScenarioFolder(path);
     AppendLevelsFrom(path);
 }
 
@@ -445,7 +447,9 @@ void CVaskDoc::OnDeleteCurrentLevel() {
         UserPrompts().Message(parent, NoMapsMessage());
         return;
     }
-    if (!UserPrompts().Confirm(parent, "Are you sure you want to delete this level?")) return;
+    const QString line = LevelLines().value(CurrentLevelIndex());
+    if (!UserPrompts().Confirm(parent, QString("Are you sure you want to delete this level?\n%1").arg(line)))
+        return;
     emit StoreViewStates();
     core_->DeleteCurrentLevel();
 }

@@ -763,4 +763,11 @@ void CVaskView::keyReleaseEvent(QKeyEvent* event) {
     tool_->OnKeyUp(event->key(), 1, KeyFlagsOf(Qt::NoButton, event->modifiers()));
 }
 
+void CVaskView::leaveEvent(QEvent* event) {
+    // Off the map the cursor has no map position to show.
+    document_->ShowStatusText(3, "-");
+    document_->ShowStatusText(5, "-");
+    QWidget::leaveEvent(event);
+}
+
 }  // namespace vask

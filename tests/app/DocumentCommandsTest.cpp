@@ -116,7 +116,10 @@ private slots:
         doc.SetCurrentLevelIndex(current);
         fx_->prompts.confirmAnswers = {true};
         Frame().RunCommand(cmd::DeleteCurrentLevel);
-        QCOMPARE(fx_->prompts.confirmations, QStringList{"Are you sure you want to delete this level?"});
+        QCOMPARE(fx_->prompts.confirmations,
+                 QStringList{QString("Are you sure you want to delete this level?\nID# %1    %2")
+                                 .arg(current)
+                                 .arg(levels[current])});
         QCOMPARE(Names(doc), remaining);
         QCOMPARE(doc.CurrentLevelIndex(), currentAfter);
         QCOMPARE(doc.CurrentLevel() != nullptr, currentAfter >= 0);
@@ -263,7 +266,9 @@ private slots:
         QVERIFY(&Doc() != &doc);
         QCOMPARE(Frame().OpenDocumentFile(doc.PathName()), &doc);
         QCOMPARE(&Doc(), &doc);
-        QCOMPARE(Frame().Documents().size(), size_t(3));
+        // The start's untitled scenario gave way to the first file; the new
+        // one stays, as activating a file opens nothing.
+        QCOMPARE(Frame().Documents().size(), size_t(2));
     }
 
     void saveAsThenReopenGivesTheSameRecords() {
@@ -353,7 +358,7 @@ private slots:
         Frame().ChildrenOf(doc).back()->close();
         QVERIFY(fx_->prompts.saveQuestions.isEmpty());
         QCOMPARE(Frame().ChildrenOf(doc).size(), size_t(1));
-        QCOMPARE(Frame().Documents().size(), size_t(2));
+        QCOMPARE(Frame().Documents().size(), size_t(1));
     }
 
     void recentFilesKeepTheLastFour() {

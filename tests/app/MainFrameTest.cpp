@@ -257,7 +257,8 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&frame, &drop);
-        QCOMPARE(frame.Documents().size(), size_t(2));
+        // The untouched untitled scenario of the start gave way to the file.
+        QCOMPARE(frame.Documents().size(), size_t(1));
         QCOMPARE(frame.ActiveDocument()->PathName(), path);
         QCOMPARE(frame.PaneText(1), QString("Dropped"));
     }

@@ -9,6 +9,7 @@
 #include "app/AppFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
+#include "app/CommandIds.h"
 #include "checker/LevelChecker.h"
 #include "scenario/Scenario.h"
 
@@ -19,6 +20,28 @@ class SampleScenarioTest : public QObject {
     const QString sample_ = QString(VASK_EXAMPLES_DIR) + "/sample.sce2";
 
 private slots:
+    void aFreshStartOnTheSampleHasWorkingMenus() {
+        // As ./run.sh starts on a machine without the game: no shapes file
+        // stored, the one question cancelled.
+        test::AppFixture fx(false);
+        QVERIFY(fx.Start({sample_}));
+        CMainFrame& frame = fx.Frame();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(fx.prompts.fileQuestions.size(), 1);
+        QVERIFY(fx.prompts.messages.isEmpty());
+        QString why;
+        fx.prompts.levelChoices = {0};
+        QVERIFY2(fx.ClickMenu("Scenario", cmd::ChooseLevel, &why), qPrintable(why));
+        QCOMPARE(fx.prompts.levelLinesShown, QStringList{"ID# 0    vask Sample"});
+        QVERIFY2(fx.ClickMenu("Utilities", cmd::DetectBugs, &why), qPrintable(why));
+        QVERIFY2(fx.ClickMenu("Scenario", cmd::AddNewLevel, &why), qPrintable(why));
+        QVERIFY2(fx.ClickMenu("Edit", cmd::EditUndo, &why), qPrintable(why));
+        QCOMPARE(frame.ActiveDocument()->LevelCount(), 1);
+        QVERIFY2(fx.ClickMenu("View", cmd::ViewHeightHelper, &why), qPrintable(why));
+        QVERIFY2(fx.ClickMenu("Window", cmd::WindowNew, &why), qPrintable(why));
+        QCOMPARE(frame.ChildrenOf(*frame.ActiveDocument()).size(), size_t(2));
+    }
+
     void opensAsRunShOpensIt() {
         test::AppFixture fx;
         QVERIFY(fx.Start({sample_}));
