@@ -3,14 +3,12 @@
 #include <QAction>
 #include <QCloseEvent>
 
-#include "app/Autosave.h"
 #include "app/CMainFrame.h"
 #include "app/CVaskDoc.h"
 #include "app/CommandIds.h"
-#include "dialogs/DialogRunner.h"
+#include "app/Shortcuts.h"
 #include "dialogs/EditorSettingsDialog.h"
 #include "dialogs/GeneratorDialogs.h"
-#include "dialogs/SettingsStore.h"
 #include "dialogs/UserPrompts.h"
 #include "model/Level.h"
 #include "view/CVaskView.h"
@@ -58,8 +56,7 @@ void CChildFrame::OnEditorSettings() {
     EditorSettingsDialog dialog(&frame_);
     dialog.SetSnapEdges(view_->SnapLeftEdge(), view_->SnapTopEdge());
     dialog.SetLevel(level);
-    if (RunDialog(dialog) != QDialog::Accepted) return;
-    frame_.Autosave().SetMinutes(AutosaveMinutes());
+    if (RunEditorSettings(frame_, dialog) != QDialog::Accepted) return;
     view_->SetSnapEdges(dialog.SnapLeft(), dialog.SnapTop());
     if (level) view_->SetGridSpacing(uint32_t(dialog.GridSize()));
     view_->repaint();

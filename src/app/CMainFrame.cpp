@@ -29,8 +29,8 @@
 #include "app/HistoryDock.h"
 #include "app/ReportNavigation.h"
 #include "app/SelectionClipboard.h"
+#include "app/Shortcuts.h"
 #include "app/ToolbarIcons.h"
-#include "dialogs/DialogRunner.h"
 #include "dialogs/EditorSettingsDialog.h"
 #include "dialogs/ProgressDialog.h"
 #include "dialogs/SettingsStore.h"
@@ -108,12 +108,13 @@ bool CMainFrame::Create() {
 }
 
 void CMainFrame::CreateActions() {
+    auto shortcuts = EffectiveShortcuts();
     for (const Command& info : CommandRegistry::Instance().All()) {
         auto* action = new QAction(info.text, this);
         action->setData(info.id);
         action->setStatusTip(info.prompt);
         action->setToolTip(*info.tooltip ? info.tooltip : QString(info.text).remove('&'));
-        action->setShortcuts(info.shortcuts);
+        action->setShortcuts(shortcuts[info.id]);
         action->setCheckable(info.checkable);
         action->setEnabled(false);
         if (info.icon) action->setIcon(CommandIcon(info.id));
@@ -321,9 +322,13 @@ void CMainFrame::OnEditorSettings() {
     EditorSettingsDialog dialog(this);
     dialog.SetLevel(nullptr);
     dialog.SetSnapEdges(true, true);
-    if (RunDialog(dialog) != QDialog::Accepted) return;
-    autosave_->SetMinutes(AutosaveMinutes());
+    if (RunEditorSettings(*this, dialog) != QDialog::Accepted) return;
     RepaintViews();
+}
+
+void CMainFrame::ApplyShortcuts() {
+    for (const auto& [id, keys] : EffectiveShortcuts())
+        if (QAction* action = Action(id)) action->setShortcuts(keys);
 }
 
 // ----- Status bar

@@ -94,6 +94,8 @@ public:
     void OnFileOpen();
     void OnSaveAs(CVaskDoc& document);
     void OnEditorSettings();
+    // Every action takes its shortcuts as the settings store them now.
+    void ApplyShortcuts();
     // Reads the stored shapes file into the texture cache, asking nothing;
     // `ask` offers the file dialog instead ("Set S&hapes File...").
     void SetupTextures(bool ask);

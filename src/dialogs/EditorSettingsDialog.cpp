@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -93,7 +94,8 @@ EditorSettingsDialog::EditorSettingsDialog(QWidget* parent)
       snapLeftBox_(new QCheckBox("Snap Left (~Right)", this)),
       snapTopBox_(new QCheckBox("Snap Top (~Bottom)", this)),
       backupsBox_(new QSpinBox(this)),
-      autosaveBox_(new QSpinBox(this)) {
+      autosaveBox_(new QSpinBox(this)),
+      pages_(new QTabWidget(this)) {
     setWindowTitle("Editor Settings and Current Map Statistics");
     dragSlider_->setObjectName("dragsens");
     bitmapSlider_->setObjectName("bmscale");
@@ -186,8 +188,13 @@ EditorSettingsDialog::EditorSettingsDialog(QWidget* parent)
     bottom->addWidget(reset);
     bottom->addStretch();
     bottom->addWidget(buttons);
+    // Further pages (the keyboard's) are added by the caller.
+    pages_->setObjectName("pages");
+    auto* general = new QWidget(pages_);
+    general->setLayout(columns);
+    pages_->addTab(general, "Settings");
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addWidget(pages_);
     layout->addLayout(bottom);
 
     SetLevel(nullptr);
@@ -265,6 +272,10 @@ void EditorSettingsDialog::accept() {
     SetBackupCount(backupsBox_->value());
     SetAutosaveMinutes(autosaveBox_->value());
     QDialog::accept();
+}
+
+void EditorSettingsDialog::AddPage(QWidget* page, const QString& title) {
+    pages_->addTab(page, title);
 }
 
 }  // namespace vask

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class QSpinBox;
+class QTabWidget;
 
 namespace vask {
 
@@ -56,6 +57,9 @@ public:
     QString CountText(int position) const;
 
     void ResetToDefaults();
+    // Another tab beside the settings (the dialog takes `page`); the caller
+    // reads it after OK.
+    void AddPage(QWidget* page, const QString& title);
     void accept() override;
 
 private:
@@ -81,6 +85,7 @@ private:
     QCheckBox* snapTopBox_;
     QSpinBox* backupsBox_;
     QSpinBox* autosaveBox_;
+    QTabWidget* pages_;
     std::array<QLabel*, 8> countLabels_{};
 };
 
