@@ -51,7 +51,12 @@ int SavePositions::Of(const Platform* p) const {
 }
 
 SaveContext::SaveContext(Level& l, const EditorSettings& s, ReportSink* r)
-    : level(l), settings(s), report(r), positions(l), polygons(l) {}
+    : level(l), settings(s), report(r), positions(l) {}
+
+const PolygonSet& SaveContext::Polygons() {
+    if (!polygons_) polygons_.emplace(level);
+    return *polygons_;
+}
 
 void PrepareLevel(Level& level, ReportSink* report) {
     LevelGuard::Scope hold(level.Guard());
@@ -195,7 +200,7 @@ void PrepareRecord(SaveContext& ctx, MapObject& object) {
     const MapPoint& at = object.Location();
     object.x = layout::ClampToI16(at.x);
     object.y = layout::ClampToI16(at.y);
-    object.polygon = ObjectHome(ctx.level, ctx.polygons, object);
+    object.polygon = ObjectHome(ctx.level, ctx.Polygons(), object);
     object.polygonIndex = Stored(ctx.positions.Of(object.polygon));
     if (object.polygon) return;
     // The game refuses a level whose object names no polygon, so the record
@@ -216,7 +221,7 @@ void PrepareRecord(SaveContext& ctx, Annotation& annotation) {
     const MapPoint& at = annotation.Location();
     annotation.x = layout::ClampToI16(at.x);
     annotation.y = layout::ClampToI16(at.y);
-    annotation.polygon = AnnotationHome(ctx.level, ctx.polygons, annotation);
+    annotation.polygon = AnnotationHome(ctx.level, ctx.Polygons(), annotation);
     if (annotation.polygon) {
         annotation.polygonIndex = Stored(ctx.positions.Of(annotation.polygon));
     } else {

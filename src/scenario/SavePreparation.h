@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "model/EditorSettings.h"
@@ -62,7 +63,12 @@ struct SaveContext {
     const EditorSettings& settings;
     ReportSink* report;  // told what the save cannot store as the game needs it
     SavePositions positions;
-    PolygonSet polygons;
+    // The level's polygons as a set, made when the first object or annotation
+    // asks (most levels are mostly geometry).
+    const PolygonSet& Polygons();
+
+private:
+    std::optional<PolygonSet> polygons_;
 };
 
 // Number of whole records of the kept chunks with this tag (the sound
