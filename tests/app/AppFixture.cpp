@@ -1,6 +1,7 @@
 #include "app/AppFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -10,6 +11,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CVaskApp.h"
+#include "app/HeightHelperWindow.h"
 #include "common/Corpus.h"
 #include "model/EditorSettings.h"
 #include "scenario/LevelJson.h"
@@ -64,6 +66,16 @@ bool AppFixture::ClickMenu(const QString& title, int id, QString* why) const {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     if (!QTest::qWaitFor([&] { return !menu->isVisible(); })) return fail(title + " stays open");
     return true;
+}
+
+void AppFixture::MoveFocusAwayAndBack() const {
+    CMainFrame& frame = Frame();
+    frame.HeightHelper().show();
+    frame.HeightHelper().activateWindow();
+    QApplication::processEvents();
+    frame.HeightHelper().hide();
+    frame.activateWindow();
+    QApplication::processEvents();
 }
 
 QString AppFixture::TempPath(const QString& fileName) const {

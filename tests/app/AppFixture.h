@@ -35,6 +35,8 @@ public:
     // command `id`. False (with the reason in `why`) when the menu does not
     // show the command enabled.
     bool ClickMenu(const QString& menu, int id, QString* why = nullptr) const;
+    // The focus goes to the Height Helper and comes back to the frame.
+    void MoveFocusAwayAndBack() const;
     CVaskApp& App() const { return *app_; }
 
     // A scenario file with one level per name; level i has i + 1

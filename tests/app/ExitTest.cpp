@@ -62,6 +62,7 @@ private slots:
         QVERIFY2(fx.ClickMenu("Scenario", cmd::AddNewLevel, &why), qPrintable(why));
         QVERIFY(frame.OpenDocumentFile(fx.MakeScenario("c.sce2", {"C"})));
         QCOMPARE(frame.Documents().size(), size_t(3));
+        fx.MoveFocusAwayAndBack();
 
         fx.prompts.saveAnswers = {answers.begin(), answers.end()};
         QVERIFY2(fx.ClickMenu("File", cmd::AppExit, &why), qPrintable(why));

@@ -73,8 +73,10 @@ private slots:
 
         fx.prompts.openNames = {other};
         fx.prompts.selections = {{{true, true}, true}};
+        fx.MoveFocusAwayAndBack();
         QVERIFY2(fx.ClickMenu("Scenario", cmd::AppendLevels, &why), qPrintable(why));
         QCOMPARE(fx.prompts.levelLinesShown, (QStringList{"ID# 0    Reactor", "ID# 1    Pit"}));
+        fx.MoveFocusAwayAndBack();
         QCOMPARE(doc.LevelCount(), 4);
         QCOMPARE(frame.PaneText(1), QString("Pit"));
 

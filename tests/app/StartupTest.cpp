@@ -58,6 +58,7 @@ private slots:
         QVERIFY(fx.prompts.messages.isEmpty());
         QVERIFY(!fx.settings.Value("Settings/shapes").isValid());
         QVERIFY(!TextureCache::Instance().HasTrueTextures());
+        fx.MoveFocusAwayAndBack();
         QString why;
         QVERIFY2(fx.ClickMenu("Scenario", cmd::AddNewLevel, &why), qPrintable(why));
 
