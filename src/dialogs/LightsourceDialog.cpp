@@ -100,10 +100,14 @@ QString LightsourceProblem(const LightSource& before, const LightSource& after) 
 }
 
 LightsourceDialog::LightsourceDialog(std::vector<LightSource> lights, QWidget* parent)
-    : QDialog(parent), lights_(std::move(lights)) {
+    : QDialog(parent), records_(std::move(lights)) {
     setWindowTitle("Lightsource Properties");
 
     identifiers = new QListWidget;
+    records_.identifiers = identifiers;
+    records_.apply = [this] { return Apply(); };
+    records_.load = [this] { Load(); };
+    records_.relist = [this] { FillIdentifiers(); };
     identifiers->setAccessibleName("Lightsource Identifier");
     identifiers->setMaximumWidth(90);
     connect(identifiers, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -300,42 +304,19 @@ bool LightsourceDialog::Apply() {
 }
 
 bool LightsourceDialog::Select(int index) {
-    if (index < 0 || size_t(index) >= lights_.size()) return false;
-    if (index == current_) return true;
-    if (!Apply()) {
-        loading_ = true;
-        identifiers->setCurrentRow(current_);
-        loading_ = false;
-        return false;
-    }
-    current_ = index;
-    loading_ = true;
-    identifiers->setCurrentRow(index);
-    loading_ = false;
-    Load();
-    return true;
+    return records_.Select(index);
 }
 
 bool LightsourceDialog::AddNew() {
-    if (lights_.size() >= kMaxElementsPerList) return false;
-    if (!Apply()) return false;
-    lights_.push_back(*NewFromDefault<LightSource>());
-    current_ = int(lights_.size()) - 1;
-    FillIdentifiers();
-    Load();
-    return true;
+    return records_.AddNew();
 }
 
 bool LightsourceDialog::SetAsDefault() {
-    if (current_ < 0 || !Apply()) return false;
-    SetDefaultFields(lights_[size_t(current_)]);
-    return true;
+    return records_.SetAsDefault();
 }
 
 void LightsourceDialog::SetToDefault() {
-    if (current_ < 0) return;
-    GetDefaultFields(lights_[size_t(current_)]);
-    Load();
+    records_.SetToDefault();
 }
 
 void LightsourceDialog::StandardLight(bool smooth, bool reverse) {
@@ -369,22 +350,9 @@ bool RunLightsourceEditor(QWidget* parent, MapDocument& document) {
     if (RunDialog(dialog) != QDialog::Accepted) return false;
     const std::vector<LightSource>& edited = dialog.Lights();
     return EditCurrentLevel(document, "Lightsources", [&](Edit& edit) {
-        std::vector<LightSource>& list = edit.level().lightsources;
-        if (list.size() != stored.size()) return false;  // the level changed under the dialog
-        bool any = false;
-        for (size_t i = 0; i < edited.size(); ++i) {
-            if (i < stored.size()) {
-                // Field by field, so that only what the user changed is written.
-                WorkingCopy<LightSource> copy(stored[i]);
-                copy.TakeValues(edited[i]);
-                any = copy.WriteChanged(list[i]) || any;
-            } else {
-                list.push_back(edited[i]);
-                any = true;
-            }
-        }
-        if (any) edit.Touch(ChangeKind::Lights);
-        return any;
+        if (!WriteEditedList(edit.level().lightsources, stored, edited)) return false;
+        edit.Touch(ChangeKind::Lights);
+        return true;
     });
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "dialogs/RecordListEditing.h"
 #include "model/LightSource.h"
 
 class QComboBox;
@@ -67,9 +68,10 @@ private:
     bool Apply();
     void EnableRecordControls(bool on);
 
-    std::vector<LightSource> lights_;
-    int current_ = -1;
-    bool loading_ = false;
+    RecordListEditing<LightSource> records_;
+    std::vector<LightSource>& lights_ = records_.records;
+    int& current_ = records_.current;
+    bool& loading_ = records_.loading;
 };
 
 // Why the game could not run `after` where `before` was fine in the fields

@@ -69,10 +69,14 @@ int LiquidBitmap(int environment) {
 }
 
 MediaDialog::MediaDialog(const Level& level, std::vector<Medium> media, QWidget* parent)
-    : QDialog(parent), level_(level), media_(std::move(media)) {
+    : QDialog(parent), level_(level), records_(std::move(media)) {
     setWindowTitle("Media Types");
 
     identifiers = new QListWidget;
+    records_.identifiers = identifiers;
+    records_.apply = [this] { return Apply(); };
+    records_.load = [this] { Load(); };
+    records_.relist = [this] { FillIdentifiers(); };
     identifiers->setAccessibleName("Media Identifier:");
     identifiers->setMaximumWidth(90);
     connect(identifiers, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -227,42 +231,19 @@ bool MediaDialog::Apply() {
 }
 
 bool MediaDialog::Select(int index) {
-    if (index < 0 || size_t(index) >= media_.size()) return false;
-    if (index == current_) return true;
-    if (!Apply()) {
-        loading_ = true;
-        identifiers->setCurrentRow(current_);
-        loading_ = false;
-        return false;
-    }
-    current_ = index;
-    loading_ = true;
-    identifiers->setCurrentRow(index);
-    loading_ = false;
-    Load();
-    return true;
+    return records_.Select(index);
 }
 
 bool MediaDialog::AddNew() {
-    if (media_.size() >= kMaxElementsPerList) return false;
-    if (!Apply()) return false;
-    media_.push_back(*NewFromDefault<Medium>());
-    current_ = int(media_.size()) - 1;
-    FillIdentifiers();
-    Load();
-    return true;
+    return records_.AddNew();
 }
 
 bool MediaDialog::SetAsDefault() {
-    if (current_ < 0 || !Apply()) return false;
-    SetDefaultFields(media_[size_t(current_)]);
-    return true;
+    return records_.SetAsDefault();
 }
 
 void MediaDialog::SetToDefault() {
-    if (current_ < 0) return;
-    GetDefaultFields(media_[size_t(current_)]);
-    Load();
+    records_.SetToDefault();
 }
 
 void MediaDialog::accept() {
@@ -280,22 +261,9 @@ bool RunMediaEditor(QWidget* parent, MapDocument& document) {
     if (RunDialog(dialog) != QDialog::Accepted) return false;
     const std::vector<Medium>& edited = dialog.Media();
     return EditCurrentLevel(document, "Media", [&](Edit& edit) {
-        std::vector<Medium>& list = edit.level().media;
-        if (list.size() != stored.size()) return false;  // the level changed under the dialog
-        bool any = false;
-        for (size_t i = 0; i < edited.size(); ++i) {
-            if (i < stored.size()) {
-                // Field by field, so that only what the user changed is written.
-                WorkingCopy<Medium> copy(stored[i]);
-                copy.TakeValues(edited[i]);
-                any = copy.WriteChanged(list[i]) || any;
-            } else {
-                list.push_back(edited[i]);
-                any = true;
-            }
-        }
-        if (any) edit.Touch(ChangeKind::Media);
-        return any;
+        if (!WriteEditedList(edit.level().media, stored, edited)) return false;
+        edit.Touch(ChangeKind::Media);
+        return true;
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "dialogs/RecordListEditing.h"
 #include "model/Medium.h"
 
 class QCheckBox;
@@ -65,9 +66,10 @@ private:
     void EnableRecordControls(bool on);
 
     const Level& level_;
-    std::vector<Medium> media_;
-    int current_ = -1;
-    bool loading_ = false;
+    RecordListEditing<Medium> records_;
+    std::vector<Medium>& media_ = records_.records;
+    int& current_ = records_.current;
+    bool& loading_ = records_.loading;
 };
 
 // The Scenario menu's "Media (lava, water)..." on the current level; true
