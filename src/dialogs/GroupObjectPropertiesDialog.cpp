@@ -59,17 +59,8 @@ GroupObjectPropertiesDialog::GroupObjectPropertiesDialog(const Level& level, QWi
     }
 
     connect(typeCombo, &QComboBox::activated, this, [this] {
-        // Another type: the index position comes into that type's list.
-        const int type = typeCombo->currentData().toInt();
-        int offset = 0;
-        const int count = int(ObjectIndexNames(type, level_.missionInfo.environment, offset).size());
-        const int position = indexCombo->currentData().toInt() - offset;
-        int index = position;
-        if (type == ObjectScenery)
-            index = std::min(position, count - 1) + offset;
-        else if (position >= count || position < 0)
-            index = 0;
-        FillIndexes(index);
+        FillIndexes(IndexForNewType(typeCombo->currentData().toInt(), level_.missionInfo.environment,
+                                    indexCombo->currentData().toInt()));
     });
 
     auto* form = new QGridLayout;
@@ -115,18 +106,7 @@ GroupObjectPropertiesDialog::GroupObjectPropertiesDialog(const Level& level, QWi
 }
 
 void GroupObjectPropertiesDialog::FillIndexes(int index) {
-    const int type = typeCombo->currentData().toInt();
-    int offset = 0;
-    const QStringList names = ObjectIndexNames(type, level_.missionInfo.environment, offset);
-    indexCombo->clear();
-    for (int i = 0; i < names.size(); ++i) indexCombo->addItem(names[i], offset + i);
-    int at = indexCombo->findData(index);
-    if (at < 0) {
-        // An index the list does not name: shown and given as it is.
-        indexCombo->addItem(QString("%1 (unnamed)").arg(index), index);
-        at = indexCombo->count() - 1;
-    }
-    indexCombo->setCurrentIndex(at);
+    FillObjectIndexes(*indexCombo, typeCombo->currentData().toInt(), level_.missionInfo.environment, index);
 }
 
 void GroupObjectPropertiesDialog::Show(const MapObject& values) {

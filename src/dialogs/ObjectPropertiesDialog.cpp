@@ -185,6 +185,28 @@ QStringList ObjectIndexNames(int type, int environment, int& offset) {
     }
 }
 
+void FillObjectIndexes(QComboBox& box, int type, int environment, int index) {
+    int offset = 0;
+    const QStringList names = ObjectIndexNames(type, environment, offset);
+    box.clear();
+    for (int i = 0; i < names.size(); ++i) box.addItem(names[i], offset + i);
+    int at = box.findData(index);
+    if (at < 0) {
+        box.addItem(QString("%1 (unnamed)").arg(index), index);
+        at = box.count() - 1;
+    }
+    box.setCurrentIndex(at);
+}
+
+int IndexForNewType(int type, int environment, int shown) {
+    int offset = 0;
+    const int count = int(ObjectIndexNames(type, environment, offset).size());
+    const int position = shown - offset;
+    if (type == ObjectScenery) return std::min(position, count - 1) + offset;
+    if (position >= count || position < 0) return 0;
+    return position;
+}
+
 ObjectPropertiesDialog::ObjectPropertiesDialog(const Level& level, int objectIndex, QWidget* parent)
     : QDialog(parent), level_(level), objectIndex_(objectIndex) {
     setWindowTitle("Object Properties");
@@ -213,17 +235,8 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(const Level& level, int objectInd
     yText->setAccessibleName("Y");
 
     connect(typeCombo, &QComboBox::activated, this, [this] {
-        // Another type: the index position comes into that type's list.
-        const int type = typeCombo->currentData().toInt();
-        int offset = 0;
-        const int count = int(ObjectIndexNames(type, level_.missionInfo.environment, offset).size());
-        const int position = indexCombo->currentData().toInt() - offset;
-        int index = position;
-        if (type == ObjectScenery)
-            index = std::min(position, count - 1) + offset;
-        else if (position >= count || position < 0)
-            index = 0;
-        FillIndexes(index);
+        FillIndexes(IndexForNewType(typeCombo->currentData().toInt(), level_.missionInfo.environment,
+                                    indexCombo->currentData().toInt()));
     });
 
     auto* form = new QFormLayout;
@@ -261,18 +274,7 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(const Level& level, int objectInd
 }
 
 void ObjectPropertiesDialog::FillIndexes(int index) {
-    const int type = typeCombo->currentData().toInt();
-    int offset = 0;
-    const QStringList names = ObjectIndexNames(type, level_.missionInfo.environment, offset);
-    indexCombo->clear();
-    for (int i = 0; i < names.size(); ++i) indexCombo->addItem(names[i], offset + i);
-    int at = indexCombo->findData(index);
-    if (at < 0) {
-        // An index the list does not name (the game has more than the list): shown and kept.
-        indexCombo->addItem(QString("%1 (unnamed)").arg(index), index);
-        at = indexCombo->count() - 1;
-    }
-    indexCombo->setCurrentIndex(at);
+    FillObjectIndexes(*indexCombo, typeCombo->currentData().toInt(), level_.missionInfo.environment, index);
 }
 
 void ObjectPropertiesDialog::TransferIn() {

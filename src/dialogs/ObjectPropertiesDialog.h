@@ -27,6 +27,12 @@ extern const char* const kObjectFlagNames[6];
 // The index names of a type (scenery: of the environment, with the index of
 // the first name in `offset`).
 QStringList ObjectIndexNames(int type, int environment, int& offset);
+// Fills `box` with the index names of a type, `index` current; an index the
+// list does not name (the game has more than the list) is shown and kept.
+void FillObjectIndexes(QComboBox& box, int type, int environment, int index);
+// The index a newly chosen type takes when the box showed `shown`: the same
+// position in the new type's list, else its first (scenery: its last).
+int IndexForNewType(int type, int environment, int shown);
 
 class ObjectPropertiesDialog : public QDialog {
     Q_OBJECT
