@@ -20,6 +20,14 @@ int Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<MapElement>& e
     return int(list.size()) - 1;
 }
 
+// Deletes a list's elements through one sweep, so that those a level read
+// back to back are released together.
+template <class T>
+void Sweep(std::vector<std::unique_ptr<T>>& list, ElementSweep& sweep) {
+    for (auto& e : list) sweep.Delete(e.release());
+    list.clear();
+}
+
 template <class List>
 MapElement* At(const List& list, int index) {
     if (index < 0 || size_t(index) >= list.size()) return nullptr;
@@ -39,13 +47,14 @@ Level::~Level() {
     LevelGuard::Scope hold(guard_);
     moveSet.Drop();
     // Elements that refer to points go before the points.
-    polygons.clear();
-    lines.clear();
-    sides.clear();
-    objects.clear();
-    annotations.clear();
-    platforms.clear();
-    points.clear();
+    ElementSweep sweep;
+    Sweep(polygons, sweep);
+    Sweep(lines, sweep);
+    Sweep(sides, sweep);
+    Sweep(objects, sweep);
+    Sweep(annotations, sweep);
+    Sweep(platforms, sweep);
+    Sweep(points, sweep);
     lightsources.clear();
     media.clear();
     terminals.clear();

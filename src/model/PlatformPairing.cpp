@@ -13,6 +13,16 @@ int16_t AsIndex(size_t position) {
 }  // namespace
 
 LoadedPairing PairPlatformsAsLoaded(Level& level) {
+    std::vector<int> platformPolygons;
+    for (size_t i = 0; i < level.polygons.size(); ++i) {
+        MapPolygon& q = *level.polygons[i];
+        q.platform = nullptr;
+        if (q.type == PolygonPlatform) platformPolygons.push_back(int(i));
+    }
+    return PairPlatformsAsLoaded(level, platformPolygons);
+}
+
+LoadedPairing PairPlatformsAsLoaded(Level& level, std::span<const int> platformPolygons) {
     LoadedPairing found;
     std::unordered_map<int16_t, Platform*> firstNaming;
     std::unordered_map<const Platform*, int16_t> position;
@@ -26,30 +36,31 @@ LoadedPairing PairPlatformsAsLoaded(Level& level) {
         q.platform = &p;
         p.polygon = &q;
     };
-    for (size_t i = 0; i < level.polygons.size(); ++i) {
-        MapPolygon& q = *level.polygons[i];
-        q.platform = nullptr;
-        if (q.type != PolygonPlatform || i > size_t(INT16_MAX)) continue;
+    for (int i : platformPolygons) {
+        MapPolygon& q = *level.polygons[size_t(i)];
+        if (i > INT16_MAX) continue;
         auto it = firstNaming.find(int16_t(i));
         if (it == firstNaming.end()) continue;
-        if (q.permutation != position[it->second]) found.stalePermutation.push_back(int(i));
+        if (q.permutation != position[it->second]) found.stalePermutation.push_back(i);
         pair(q, *it->second);
     }
-    for (size_t i = 0; i < level.polygons.size(); ++i) {
-        MapPolygon& q = *level.polygons[i];
-        if (q.type != PolygonPlatform || q.platform) continue;
+    for (int i : platformPolygons) {
+        MapPolygon& q = *level.polygons[size_t(i)];
+        if (q.platform) continue;
         Platform* p = q.permutation >= 0 && size_t(q.permutation) < level.platforms.size()
                           ? level.platforms[size_t(q.permutation)].get()
                           : nullptr;
         if (p && !p->polygon) {
-            found.byPermutation.push_back(int(i));
+            found.byPermutation.push_back(i);
             pair(q, *p);
         } else {
-            found.withoutPlatform.push_back(int(i));
+            found.withoutPlatform.push_back(i);
         }
     }
-    for (auto& q : level.polygons)
-        if (q->type == PolygonPlatform) q->permutation = q->platform ? position[q->platform] : int16_t(NONE);
+    for (int i : platformPolygons) {
+        MapPolygon& q = *level.polygons[size_t(i)];
+        q.permutation = q.platform ? position[q.platform] : int16_t(NONE);
+    }
     return found;
 }
 

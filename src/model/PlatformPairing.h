@@ -3,6 +3,7 @@
 // gives each platform polygon the first record whose polygon index names it.
 #pragma once
 
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct LoadedPairing {
 // rewritten to the pairing (NONE when unpaired), as the engine does; a record
 // left unpaired keeps no polygon link.
 LoadedPairing PairPlatformsAsLoaded(Level& level);
+// The same for a level whose polygons link no platform yet, given the
+// positions of its platform polygons in order (the decoder notes them as it
+// reads), so that the other polygons are not visited.
+LoadedPairing PairPlatformsAsLoaded(Level& level, std::span<const int> platformPolygons);
 
 // The platform polygon each platform of the level is written for: the
 // polygon its link names when that one links it back, otherwise the first

@@ -106,6 +106,10 @@ private:
 class ByteWriter {
 public:
     explicit ByteWriter(Endian endian = Endian::Big) : endian_(endian) {}
+    // Writes over `storage` from its start: bytes it already holds need not be
+    // zeroed again when the writer grows into them.
+    explicit ByteWriter(std::vector<uint8_t>&& storage, Endian endian = Endian::Big)
+        : bytes_(std::move(storage)), endian_(endian) {}
 
     void U8(uint8_t v) { *Extend(1) = v; }
     void U16(uint16_t v) {

@@ -156,6 +156,12 @@ void ReadRecord(ByteReader& r, R& record, const Tuple& layout) {
 }
 
 template <class Tuple, class R>
+void ReadWhole(const uint8_t* bytes, R& record, const Tuple& layout) {
+    RecordCursor c{nullptr, bytes};
+    ReadFields(c, record, layout);
+}
+
+template <class Tuple, class R>
 void WriteRecord(ByteWriter& w, const R& record, const Tuple& layout) {
     if (w.Endianness() != Endian::Big) {
         WriteFields(w, record, layout);
@@ -266,6 +272,22 @@ void ReadPlatform(ByteReader& r, Platform& p) {
 }
 void WritePlatform(ByteWriter& w, const Platform& p) {
     Write(w, p);
+}
+
+void ReadPointBytes(const uint8_t* record, MapPoint& p) {
+    ReadWhole(record, p, kPointLayout);
+}
+void ReadExtendedPointBytes(const uint8_t* record, MapPoint& p) {
+    ReadWhole(record, p, kExtendedPointLayout);
+}
+void ReadLineBytes(const uint8_t* record, MapLine& l) {
+    ReadWhole(record, l, Table<MapLine>::fields);
+}
+void ReadSideBytes(const uint8_t* record, MapSide& s) {
+    ReadWhole(record, s, Table<MapSide>::fields);
+}
+void ReadPolygonBytes(const uint8_t* record, MapPolygon& p) {
+    ReadWhole(record, p, Table<MapPolygon>::fields);
 }
 
 void ReadOldPlatform(ByteReader& r, Platform& p) {

@@ -62,6 +62,13 @@ void WritePlatform(ByteWriter& w, const Platform& p);
 void ReadOldPlatform(ByteReader& r, Platform& p);
 void ReadPlacement(ByteReader& r, ItemPlacement& p);
 void WritePlacement(ByteWriter& w, const ItemPlacement& p);
+// From a whole record's bytes, which the caller has checked are there: the
+// geometry chunks are read a chunk at a time with one check for all records.
+void ReadPointBytes(const uint8_t* record, MapPoint& p);
+void ReadExtendedPointBytes(const uint8_t* record, MapPoint& p);
+void ReadLineBytes(const uint8_t* record, MapLine& l);
+void ReadSideBytes(const uint8_t* record, MapSide& s);
+void ReadPolygonBytes(const uint8_t* record, MapPolygon& p);
 // The 86-byte variant has no name extension (it reads as 0).
 void ReadMissionInfo(ByteReader& r, MissionInfo& m, bool withNameExtension);
 void WriteMissionInfo(ByteWriter& w, const MissionInfo& m);

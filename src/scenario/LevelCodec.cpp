@@ -1,7 +1,9 @@
 #include "scenario/LevelCodec.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 
@@ -94,6 +96,40 @@ void EachRecord(ByteReader& r, size_t count, size_t size, Fn&& fn) {
     }
 }
 
+// Where each element of one list will be: the decoder takes storage for all
+// the records of a kind before reading any, so that links to elements not
+// yet read are known. Back to back in the run, else (without room) one
+// pointer each.
+template <class T>
+class Places {
+public:
+    void Make(ElementRun& run, std::vector<std::unique_ptr<T>>& list, size_t count) {
+        assert(list.empty() && "a level is decoded into a fresh one");
+        run_ = &run;
+        count_ = count;
+        list.reserve(count);
+        base_ = static_cast<char*>(run.TakeArray(sizeof(T), count));
+        if (base_) return;
+        each_.reserve(count);
+        for (size_t i = 0; i < count; ++i) each_.push_back(run.Take(sizeof(T)));
+    }
+    size_t Count() const { return count_; }
+    // Storage of the element at position i (not yet made).
+    void* Slot(size_t i) { return base_ ? run_->Claim(base_ + i * kStep) : each_[i]; }
+    // The element a stored index names, or null.
+    T* Link(int index) const {
+        if (index < 0 || size_t(index) >= count_) return nullptr;
+        return static_cast<T*>(base_ ? static_cast<void*>(base_ + size_t(index) * kStep) : each_[size_t(index)]);
+    }
+
+private:
+    static constexpr size_t kStep = ElementRun::Footprint(sizeof(T));
+    ElementRun* run_ = nullptr;
+    char* base_ = nullptr;
+    std::vector<void*> each_;
+    size_t count_ = 0;
+};
+
 class Decoder {
 public:
     Decoder(Level& level, const EditorSettings& settings, ReportSink& report, const LevelFormat& format)
@@ -101,43 +137,112 @@ public:
 
     bool Run(const uint8_t* data, size_t size) {
         level_.moveSet.Drop();
-        ByteReader r(data, size);
-        int chunks = 0;
-        while (r.Remaining() > 0) {
-            if (!r.CanRead(format_.chunkHeaderSize)) {
-                report_.ReportLine(
-                    Printf("Level data ends inside a chunk header at offset %zu (%zu bytes left)",
-                           r.Position(), r.Remaining()),
-                    false);
-                break;
+        const std::vector<ChunkAt> chunks = Walk(data, size);
+        MakePlaces(chunks);
+        {
+            DefectTally badLineEnds(report_, "Lines whose endpoint indexes name no point");
+            DefectTally badVertexCount(report_, "Polygons whose vertex count is outside 3 to 8");
+            DefectTally badVertex(report_, "Polygons whose endpoint indexes name no point");
+            badLineEnds_ = &badLineEnds;
+            badVertexCount_ = &badVertexCount;
+            badVertex_ = &badVertex;
+            for (const ChunkAt& c : chunks) {
+                if (!c.before.empty()) report_.ReportLine(c.before, false);
+                if (c.end) break;
+                ByteReader body(data + c.body, c.length);
+                Chunk(c, body);
             }
-            const size_t at = r.Position();
-            RawChunk header;
-            header.tag = r.U32();
-            header.nextOffset = r.U32();
-            header.length = r.U32();
-            header.offsetField = format_.chunkHeaderSize >= kChunkHeaderSize ? r.U32() : 0;
-            size_t length = header.length;
-            bool cut = false;
-            if (length > r.Remaining()) {
-                report_.ReportLine(Printf("Chunk <%s> at offset %zu claims %u bytes but only %zu remain; "
-                                          "decoding of the level stops here",
-                                          TagText(header.tag).c_str(), at, header.length, r.Remaining()),
-                                   false);
-                length = r.Remaining();
-                cut = true;
-            }
-            ++chunks;
-            ByteReader body(r.Here(), length);
-            Chunk(header, body, cut);
-            r.Skip(length);
-            if (cut) break;
+            for (size_t k : unlinkedSides_) LinkSide(*level_.sides[k], k);
+            LinkLocated();
         }
-        BuildLinks();
         PairPlatforms();
         if (format_.firstGameRecords) ConvertFirstGameLevel(level_, report_);
         MarkForcedSolidLines();
-        return chunks > 0 || size == 0;
+        return chunks.size() > 1 || size == 0;
+    }
+
+private:
+    // A chunk as the walk over the headers found it; `before` is a report
+    // line to give just before it. The list ends with an `end` entry that
+    // carries the report line (if any) of where the walk stopped.
+    struct ChunkAt {
+        RawChunk header;
+        bool end = false;
+        size_t body = 0;
+        size_t length = 0;
+        bool cut = false;
+        std::string before;
+        // Line chunks up to this one, this one included.
+        uint32_t linesSoFar = 0;
+    };
+
+    std::vector<ChunkAt> Walk(const uint8_t* data, size_t size) {
+        std::vector<ChunkAt> chunks;
+        ByteReader r(data, size);
+        uint32_t lineChunks = 0;
+        std::string stop;
+        while (r.Remaining() > 0) {
+            if (!r.CanRead(format_.chunkHeaderSize)) {
+                stop = Printf("Level data ends inside a chunk header at offset %zu (%zu bytes left)",
+                              r.Position(), r.Remaining());
+                break;
+            }
+            const size_t at = r.Position();
+            ChunkAt c;
+            c.header.tag = r.U32();
+            c.header.nextOffset = r.U32();
+            c.header.length = r.U32();
+            c.header.offsetField = format_.chunkHeaderSize >= kChunkHeaderSize ? r.U32() : 0;
+            c.length = c.header.length;
+            if (c.length > r.Remaining()) {
+                c.before = Printf("Chunk <%s> at offset %zu claims %u bytes but only %zu remain; "
+                                  "decoding of the level stops here",
+                                  TagText(c.header.tag).c_str(), at, c.header.length, r.Remaining());
+                c.length = r.Remaining();
+                c.cut = true;
+            }
+            c.body = r.Position();
+            if (c.header.tag == tag::LINS) ++lineChunks;
+            c.linesSoFar = lineChunks;
+            r.Skip(c.length);
+            const bool cut = c.cut;
+            chunks.push_back(std::move(c));
+            if (cut) break;
+        }
+        ChunkAt end;
+        end.end = true;
+        end.before = std::move(stop);
+        end.linesSoFar = lineChunks;
+        chunks.push_back(std::move(end));
+        return chunks;
+    }
+
+    // Storage for every point, line, side and polygon the chunks hold, taken
+    // before the first is read, so that a record's links can be made as it is
+    // read, whatever order the chunks come in.
+    void MakePlaces(const std::vector<ChunkAt>& chunks) {
+        size_t points = 0, lines = 0, sides = 0, polygons = 0;
+        for (const ChunkAt& c : chunks) {
+            switch (c.header.tag) {
+                case tag::PNTS: points += c.length / layout::kPointSize; break;
+                case tag::EPNT: points += c.length / layout::kExtendedPointSize; break;
+                case tag::LINS: lines += c.length / layout::kLineSize; break;
+                case tag::SIDS: sides += c.length / layout::kSideSize; break;
+                case tag::POLY: polygons += c.length / layout::kPolygonSize; break;
+                default: break;
+            }
+        }
+        lineChunks_ = chunks.back().linesSoFar;
+        run_.emplace(points * ElementRun::Footprint(sizeof(MapPoint)) +
+                     lines * ElementRun::Footprint(sizeof(MapLine)) +
+                     sides * ElementRun::Footprint(sizeof(MapSide)) +
+                     polygons * ElementRun::Footprint(sizeof(MapPolygon)));
+        points_.Make(*run_, level_.points, points);
+        lines_.Make(*run_, level_.lines, lines);
+        sides_.Make(*run_, level_.sides, sides);
+        polygons_.Make(*run_, level_.polygons, polygons);
+        firstLine_.assign(sides_.Count(), NONE);
+        faces_.resize(lines_.Count());
     }
 
 private:
@@ -154,30 +259,15 @@ private:
         return n;
     }
 
-    void Chunk(const RawChunk& h, ByteReader& body, bool cut) {
+    void Chunk(const ChunkAt& c, ByteReader& body) {
+        const RawChunk& h = c.header;
+        const bool cut = c.cut;
         switch (h.tag) {
-            case tag::PNTS:
-            case tag::EPNT: {
-                const bool extended = h.tag == tag::EPNT;
-                size_t n = Records(h, body, extended ? layout::kExtendedPointSize : layout::kPointSize);
-                level_.points.reserve(level_.points.size() + n);
-                EachRecord(body, n, extended ? layout::kExtendedPointSize : layout::kPointSize,
-                           [&](ByteReader& rec) {
-                               auto p = std::make_unique<MapPoint>();
-                               if (extended)
-                                   layout::ReadExtendedPoint(rec, *p);
-                               else
-                                   layout::ReadPoint(rec, *p);
-                               p->listPosition = int32_t(level_.points.size());
-                               level_.points.push_back(std::move(p));
-                           });
-                break;
-            }
-            case tag::LINS: Elements(h, body, level_.lines, layout::kLineSize, layout::ReadLine); break;
-            case tag::SIDS: Elements(h, body, level_.sides, layout::kSideSize, layout::ReadSide); break;
-            case tag::POLY:
-                Elements(h, body, level_.polygons, layout::kPolygonSize, layout::ReadPolygon);
-                break;
+            case tag::PNTS: Points(h, body, layout::kPointSize); break;
+            case tag::EPNT: Points(h, body, layout::kExtendedPointSize); break;
+            case tag::LINS: Lines(h, body); break;
+            case tag::SIDS: Sides(h, body, c.linesSoFar == lineChunks_); break;
+            case tag::POLY: Polygons(h, body); break;
             case tag::OBJS: Elements(h, body, level_.objects, layout::kObjectSize, layout::ReadObject); break;
             case tag::NOTE:
                 Elements(h, body, level_.annotations, layout::kAnnotationSize, layout::ReadAnnotation);
@@ -243,6 +333,139 @@ private:
             case tag::clut: Palette(h, body); break;
             default: Unknown(h, body, cut); break;
         }
+    }
+
+    // Each record of the four geometric kinds is made in its place, read and
+    // linked at once, so that it is touched once.
+    template <class T>
+    T& Fresh(Places<T>& places, const T& proto, std::vector<std::unique_ptr<T>>& list) {
+        const size_t i = list.size();
+        T* e = ::new (places.Slot(i)) T(proto);
+        list.emplace_back(e);  // reserved by MakePlaces: no reallocation
+        e->layer = layer_;
+        e->selected = 0;
+        e->savedSelection = 0;
+        e->listPosition = int32_t(i);
+        return *e;
+    }
+
+    void Points(const RawChunk& h, ByteReader& body, size_t size) {
+        const size_t n = Records(h, body, size);
+        const uint8_t* record = body.Here();
+        for (size_t j = 0; j < n; ++j, record += size) {
+            const size_t i = level_.points.size();
+            MapPoint* p = ::new (points_.Slot(i)) MapPoint();
+            level_.points.emplace_back(p);
+            if (size == layout::kExtendedPointSize)
+                layout::ReadExtendedPointBytes(record, *p);
+            else
+                layout::ReadPointBytes(record, *p);
+            p->listPosition = int32_t(i);
+        }
+    }
+
+    void Lines(const RawChunk& h, ByteReader& body) {
+        const size_t n = Records(h, body, layout::kLineSize);
+        const MapLine& proto = Defaults().line;
+        const uint8_t* record = body.Here();
+        for (size_t j = 0; j < n; ++j, record += layout::kLineSize) {
+            MapLine& l = Fresh(lines_, proto, level_.lines);
+            layout::ReadLineBytes(record, l);
+            LinkLine(l, size_t(l.listPosition));
+        }
+    }
+
+    // A side is linked through the first line that names it, so it waits
+    // until every line is read when a line chunk follows its chunk.
+    void Sides(const RawChunk& h, ByteReader& body, bool linesRead) {
+        const size_t n = Records(h, body, layout::kSideSize);
+        const MapSide& proto = Defaults().side;
+        const uint8_t* record = body.Here();
+        for (size_t j = 0; j < n; ++j, record += layout::kSideSize) {
+            MapSide& s = Fresh(sides_, proto, level_.sides);
+            layout::ReadSideBytes(record, s);
+            if (linesRead)
+                LinkSide(s, size_t(s.listPosition));
+            else
+                unlinkedSides_.push_back(size_t(s.listPosition));
+        }
+    }
+
+    void Polygons(const RawChunk& h, ByteReader& body) {
+        const size_t n = Records(h, body, layout::kPolygonSize);
+        const MapPolygon& proto = Defaults().polygon;
+        const uint8_t* record = body.Here();
+        for (size_t j = 0; j < n; ++j, record += layout::kPolygonSize) {
+            MapPolygon& p = Fresh(polygons_, proto, level_.polygons);
+            layout::ReadPolygonBytes(record, p);
+            LinkPolygon(p, size_t(p.listPosition));
+        }
+    }
+
+    void LinkLine(MapLine& l, size_t i) {
+        if (l.points.empty()) {
+            MapPoint* a = points_.Link(l.endpointIndexes[0]);
+            MapPoint* b = points_.Link(l.endpointIndexes[1]);
+            if (a && b)
+                l.points = {a, b};
+            else
+                badLineEnds_->Add(i);
+        }
+        l.cwPolygon = polygons_.Link(l.cwPolygonOwner);
+        l.ccwPolygon = polygons_.Link(l.ccwPolygonOwner);
+        l.cwSide = sides_.Link(l.cwSideIndex);
+        l.ccwSide = sides_.Link(l.ccwSideIndex);
+        l.forceSolid = (l.flags & LineFlags::Solid) && (l.flags & LineFlags::Transparent) ? 1 : 0;
+        if (l.cwPolygon && l.ccwPolygon && (l.flags & LineFlags::Solid)) solidBetween_.push_back(&l);
+        // The first line that names each side, and what its sides need of it.
+        for (int16_t s : {l.cwSideIndex, l.ccwSideIndex})
+            if (s >= 0 && size_t(s) < firstLine_.size() && firstLine_[size_t(s)] == NONE)
+                firstLine_[size_t(s)] = int(i);
+        const bool ends = l.points.size() == 2;
+        faces_[i] = {ends ? l.points[0] : nullptr, ends ? l.points[1] : nullptr, l.cwSideIndex,
+                     l.ccwSideIndex,       l.cwPolygonOwner,                   l.ccwPolygonOwner};
+    }
+
+    void LinkSide(MapSide& s, size_t k) {
+        MapLine* l = lines_.Link(firstLine_[k]);
+        s.lineIndex = layout::ClampToI16(firstLine_[k]);
+        s.line = l;
+        if (l) {
+            const LineFaces& f = faces_[size_t(firstLine_[k])];
+            if (s.points.empty() && f.start) s.points = {f.start, f.end};
+            // A side that both faces name (a damaged file) goes with the face
+            // that has a polygon: a save turns that face clockwise, and the
+            // side must name the same polygon when the save is read back.
+            const bool cwFace = f.cwSide == int16_t(k);
+            s.polygonIndex = cwFace ? f.cwOwner : f.ccwOwner;
+            if (cwFace && f.ccwSide == int16_t(k) && !polygons_.Link(s.polygonIndex)) s.polygonIndex = f.ccwOwner;
+        }
+        s.polygon = polygons_.Link(s.polygonIndex);
+    }
+
+    void LinkPolygon(MapPolygon& p, size_t i) {
+        int n = p.vertexCount;
+        if (n < 3 || n > kMaxPolygonVertices) {
+            badVertexCount_->Add(i);
+            n = std::clamp(n, 0, kMaxPolygonVertices);
+        }
+        if (p.points.empty()) {
+            MapPoint* vertices[kMaxPolygonVertices];
+            bool all = true;
+            for (int k = 0; k < n; ++k) {
+                vertices[k] = points_.Link(p.endpointIndexes[k]);
+                all = all && vertices[k];
+            }
+            if (all)
+                p.points.assign(vertices, vertices + n);
+            else
+                badVertex_->Add(i);
+        }
+        for (int k = 0; k < n; ++k) {
+            p.lines[k] = lines_.Link(p.lineIndexes[k]);
+            p.sides[k] = sides_.Link(p.sideIndexes[k]);
+        }
+        if (p.type == PolygonPlatform) platformPolygons_.push_back(int(i));
     }
 
     void OldLights(const RawChunk& h, ByteReader& body) {
@@ -374,78 +597,7 @@ private:
         KeepRaw(h, body);
     }
 
-    void BuildLinks() {
-        DefectTally badLineEnds(report_, "Lines whose endpoint indexes name no point");
-        DefectTally badVertexCount(report_, "Polygons whose vertex count is outside 3 to 8");
-        DefectTally badVertex(report_, "Polygons whose endpoint indexes name no point");
-
-        for (size_t i = 0; i < level_.lines.size(); ++i) {
-            MapLine& l = *level_.lines[i];
-            if (l.points.empty()) {
-                MapPoint* a = At(level_.points, l.endpointIndexes[0]);
-                MapPoint* b = At(level_.points, l.endpointIndexes[1]);
-                if (a && b)
-                    l.points = {a, b};
-                else
-                    badLineEnds.Add(i);
-            }
-            l.cwPolygon = At(level_.polygons, l.cwPolygonOwner);
-            l.ccwPolygon = At(level_.polygons, l.ccwPolygonOwner);
-            l.cwSide = At(level_.sides, l.cwSideIndex);
-            l.ccwSide = At(level_.sides, l.ccwSideIndex);
-            l.forceSolid = (l.flags & LineFlags::Solid) && (l.flags & LineFlags::Transparent) ? 1 : 0;
-        }
-
-        // The first line that names each side, found in one pass.
-        std::vector<int> firstLine(level_.sides.size(), NONE);
-        for (size_t i = 0; i < level_.lines.size(); ++i) {
-            for (int16_t s : {level_.lines[i]->cwSideIndex, level_.lines[i]->ccwSideIndex})
-                if (s >= 0 && size_t(s) < firstLine.size() && firstLine[size_t(s)] == NONE)
-                    firstLine[size_t(s)] = int(i);
-        }
-        for (size_t k = 0; k < level_.sides.size(); ++k) {
-            MapSide& s = *level_.sides[k];
-            MapLine* l = At(level_.lines, firstLine[k]);
-            s.lineIndex = layout::ClampToI16(firstLine[k]);
-            s.line = l;
-            if (l) {
-                if (s.points.empty() && l->points.size() == 2) s.points = l->points;
-                // A side that both faces name (a damaged file) goes with the face
-                // that has a polygon: a save turns that face clockwise, and the
-                // side must name the same polygon when the save is read back.
-                const bool cwFace = l->cwSideIndex == int16_t(k);
-                s.polygonIndex = cwFace ? l->cwPolygonOwner : l->ccwPolygonOwner;
-                if (cwFace && l->ccwSideIndex == int16_t(k) && !At(level_.polygons, s.polygonIndex))
-                    s.polygonIndex = l->ccwPolygonOwner;
-            }
-            s.polygon = At(level_.polygons, s.polygonIndex);
-        }
-
-        for (size_t i = 0; i < level_.polygons.size(); ++i) {
-            MapPolygon& p = *level_.polygons[i];
-            int n = p.vertexCount;
-            if (n < 3 || n > kMaxPolygonVertices) {
-                badVertexCount.Add(i);
-                n = std::clamp(n, 0, kMaxPolygonVertices);
-            }
-            if (p.points.empty()) {
-                MapPoint* vertices[kMaxPolygonVertices];
-                bool all = true;
-                for (int k = 0; k < n; ++k) {
-                    vertices[k] = At(level_.points, p.endpointIndexes[k]);
-                    all = all && vertices[k];
-                }
-                if (all)
-                    p.points.assign(vertices, vertices + n);
-                else
-                    badVertex.Add(i);
-            }
-            for (int k = 0; k < n; ++k) {
-                p.lines[k] = At(level_.lines, p.lineIndexes[k]);
-                p.sides[k] = At(level_.sides, p.sideIndexes[k]);
-            }
-        }
-
+    void LinkLocated() {
         for (auto& o : level_.objects) {
             o->Location().x = o->x;
             o->Location().y = o->y;
@@ -461,7 +613,7 @@ private:
     // Platforms pair as the engine pairs them; what the stored permutations
     // said otherwise is told once per kind.
     void PairPlatforms() {
-        const LoadedPairing found = PairPlatformsAsLoaded(level_);
+        const LoadedPairing found = PairPlatformsAsLoaded(level_, platformPolygons_);
         auto tell = [&](const char* what, const std::vector<int>& polygons) {
             DefectTally tally(report_, what);
             for (int i : polygons) tally.Add(size_t(i));
@@ -479,27 +631,56 @@ private:
     // bit says: the mark would keep sides that the rebuild removes on the next
     // load, when the saved flags no longer carry that bit.
     void MarkForcedSolidLines() {
-        for (auto& l : level_.lines)
-            if (l->cwPolygon && l->ccwPolygon)
-                l->forceSolid = (l->flags & LineFlags::Solid) && !RebuildLeavesSolid(*l) ? 1 : 0;
+        if (format_.firstGameRecords) {
+            // The conversion may change flags and links.
+            for (auto& l : level_.lines)
+                if (l->cwPolygon && l->ccwPolygon)
+                    l->forceSolid = (l->flags & LineFlags::Solid) && !RebuildLeavesSolid(*l) ? 1 : 0;
+            return;
+        }
+        // Those between two polygons without the solid flag take no mark.
+        for (MapLine* l : solidBetween_) l->forceSolid = RebuildLeavesSolid(*l) ? 0 : 1;
     }
 
     Level& level_;
     const EditorSettings& settings_;
     ReportSink& report_;
     LevelFormat format_;
+    const int32_t layer_ = CurrentLayer();
+    std::optional<ElementRun> run_;
+    Places<MapPoint> points_;
+    Places<MapLine> lines_;
+    Places<MapSide> sides_;
+    Places<MapPolygon> polygons_;
+    uint32_t lineChunks_ = 0;
+    std::vector<int> firstLine_;
+    // Of each line, what the sides it names take from it, so that linking a
+    // side does not visit its line.
+    struct LineFaces {
+        MapPoint* start;  // both ends, or none
+        MapPoint* end;
+        int16_t cwSide, ccwSide, cwOwner, ccwOwner;
+    };
+    std::vector<LineFaces> faces_;
+    std::vector<size_t> unlinkedSides_;
+    std::vector<int> platformPolygons_;
+    std::vector<MapLine*> solidBetween_;
+    DefectTally* badLineEnds_ = nullptr;
+    DefectTally* badVertexCount_ = nullptr;
+    DefectTally* badVertex_ = nullptr;
 };
 
 class Encoder {
 public:
-    // `terminals` holds the level's terminals as stored.
+    // `terminals` holds the level's terminals as stored; `storage` is written over.
     Encoder(Level& level, const DirectoryEntry& entry, const EditorSettings& settings, ReportSink& report,
-            const std::vector<uint8_t>& terminals)
+            const std::vector<uint8_t>& terminals, std::vector<uint8_t>&& storage)
         : level_(level),
           entry_(entry),
           settings_(settings),
           ctx_(level, settings, &report),
-          terminals_(terminals) {}
+          terminals_(terminals),
+          w_(std::move(storage)) {}
 
     void Run() {
         const bool image = entry_.nameExtension == DirectoryEntry::kImageMarker;
@@ -512,7 +693,12 @@ public:
             level_.annotations.size() * layout::kAnnotationSize +
             level_.platforms.size() * layout::kPlatformSize + level_.media.size() * layout::kMediumSize +
             level_.points.size() * layout::kExtendedPointSize + layout::kMissionInfoSize +
-            kItemPlacementCount * layout::kPlacementSize + level_.mapsRecord.bytes.size();
+            kItemPlacementCount * layout::kPlacementSize + level_.mapsRecord.bytes.size() + terminals_.size();
+        if (level_.picture)
+            estimate += layout::kPictureHeaderSize + size_t(std::max<int16_t>(level_.picture->width, 0)) *
+                                                         size_t(std::max<int16_t>(level_.picture->height, 0));
+        if (level_.pictureColours)
+            estimate += layout::kPaletteHeaderSize + level_.pictureColours->colours.size() * layout::kColourSize;
         for (auto& c : level_.keptChunks) {
             c.pendingWrite = 1;
             estimate += kChunkHeaderSize + c.bytes.size();
@@ -594,33 +780,34 @@ private:
     }
 
     // What preparing a record will read, asked for a few records ahead: the
-    // linked elements lie anywhere in memory.
+    // linked elements lie anywhere in memory. Positions come from addresses
+    // (SavePositions), so only the fields read are asked for.
     static void Ahead(const void* p) {
         if (p) __builtin_prefetch(p);
     }
-    // A point's position lies past its list of points, on the next cache line.
+    // A point's stored fields, past its list of points.
     static void Ahead(const MapPoint* p) {
         if (!p) return;
-        __builtin_prefetch(p);
         __builtin_prefetch(&p->x);
+        __builtin_prefetch(&p->supportingPolygon);
+    }
+    // A line's ends (inline in its list of points) and faces.
+    static void Ahead(const MapLine* l) {
+        if (!l) return;
+        __builtin_prefetch(&l->points);
+        __builtin_prefetch(reinterpret_cast<const char*>(&l->points) + sizeof(PointList) - 1);
+        __builtin_prefetch(&l->cwPolygon);
+        __builtin_prefetch(&l->ccwPolygon);
     }
     static void Prefetch(const MapLine& l) {
         for (const MapPoint* p : l.points) Ahead(p);
-        Ahead(l.cwPolygon);
-        Ahead(l.ccwPolygon);
-        Ahead(l.cwSide);
-        Ahead(l.ccwSide);
     }
     static void Prefetch(const MapPolygon& p) {
         for (const MapPoint* v : p.points) Ahead(v);
-        for (int k = 0; k < p.SlotCount(); ++k) {
-            Ahead(p.lines[k]);
-            Ahead(p.sides[k]);
-        }
+        for (int k = 0; k < p.SlotCount(); ++k) Ahead(p.lines[k]);
     }
     static void Prefetch(const MapSide& s) {
         Ahead(s.line);
-        Ahead(s.polygon);
         for (const MapPoint* p : s.points) Ahead(p);
     }
     template <class T>
@@ -730,6 +917,8 @@ bool DecodeLevel(const uint8_t* data, size_t size, const DirectoryEntry& entry, 
 
 bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings& settings,
                  ReportSink& report, std::vector<uint8_t>& out, std::string& error) {
+    // The bytes of the last save are written over rather than zeroed again.
+    std::vector<uint8_t> storage = std::move(out);
     out.clear();
     LevelGuard::Scope hold(level.Guard());
     // The same refusals as LevelStorageProblem, with each terminal encoded
@@ -742,7 +931,7 @@ bool EncodeLevel(Level& level, const DirectoryEntry& entry, const EditorSettings
         return false;
     }
     PrepareLevel(level, &report);
-    Encoder encoder(level, entry, settings, report, terminals);
+    Encoder encoder(level, entry, settings, report, terminals, std::move(storage));
     encoder.Run();
     out = encoder.Take();
     return true;

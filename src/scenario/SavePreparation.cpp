@@ -39,7 +39,22 @@ int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize) {
     return int(std::min<size_t>(n, size_t(INT16_MAX)));
 }
 
-SavePositions::SavePositions(Level& level) : level_(level) {
+template <class T>
+SavePositions::List<T>::List(std::vector<std::unique_ptr<T>>& list) : list_(list) {
+    if (list.size() > size_t(INT32_MAX) / kStep) return;
+    const char* first = list.empty() ? nullptr : reinterpret_cast<const char*>(list[0].get());
+    for (size_t i = 0; i < list.size(); ++i)
+        if (reinterpret_cast<const char*>(list[i].get()) != first + i * kStep) return;
+    base_ = first;
+    bytes_ = list.size() * kStep;
+}
+
+SavePositions::SavePositions(Level& level)
+    : points_(level.points),
+      lines_(level.lines),
+      sides_(level.sides),
+      polygons_(level.polygons),
+      objects_(level.objects) {
     platforms_.reserve(level.platforms.size());
     for (size_t i = 0; i < level.platforms.size(); ++i) platforms_.emplace(level.platforms[i].get(), int(i));
 }

@@ -19,40 +19,61 @@
 
 namespace vask {
 
-// Positions of the level's elements for the records that name them. Each
-// element carries the position it was last numbered with (the decoder numbers
-// what it reads); a lookup checks it against the list, and the first stale
-// one of a list numbers that list again. So preparing a record never searches
-// a list, and an element of no list (or of another level) has no position.
-// Take it after PrepareLevel (which may remove platforms) and keep the lists
-// unchanged while it is used.
+// Positions of the level's elements for the records that name them. A list
+// whose elements lie back to back in its order (as a level just read has
+// them) gives a position from the address alone, without visiting the
+// element. Otherwise each element carries the position it was last numbered
+// with (the decoder numbers what it reads); a lookup checks it against the
+// list, and the first stale one of a list numbers that list again. So
+// preparing a record never searches a list, and an element of no list (or of
+// another level) has no position. Take it after PrepareLevel (which may
+// remove platforms) and keep the lists unchanged while it is used.
 class SavePositions {
 public:
     explicit SavePositions(Level& level);
-    int Of(const MapPoint* p) const { return Find(level_.points, p, numbered_[0]); }
-    int Of(const MapLine* l) const { return Find(level_.lines, l, numbered_[1]); }
-    int Of(const MapSide* s) const { return Find(level_.sides, s, numbered_[2]); }
-    int Of(const MapPolygon* p) const { return Find(level_.polygons, p, numbered_[3]); }
+    int Of(const MapPoint* p) const { return points_.Of(p); }
+    int Of(const MapLine* l) const { return lines_.Of(l); }
+    int Of(const MapSide* s) const { return sides_.Of(s); }
+    int Of(const MapPolygon* p) const { return polygons_.Of(p); }
     int Of(const Platform* p) const;
-    int Of(const MapObject* o) const { return Find(level_.objects, o, numbered_[4]); }
+    int Of(const MapObject* o) const { return objects_.Of(o); }
 
 private:
     template <class T>
-    static int Find(std::vector<std::unique_ptr<T>>& list, const T* e, bool& numbered) {
-        if (!e) return NONE;
-        if (At(list, e)) return int(e->listPosition);
-        if (numbered) return NONE;
-        for (size_t i = 0; i < list.size(); ++i) list[i]->listPosition = int32_t(i);
-        numbered = true;
-        return At(list, e) ? int(e->listPosition) : NONE;
-    }
-    template <class T>
-    static bool At(const std::vector<std::unique_ptr<T>>& list, const T* e) {
-        const int32_t i = e->listPosition;
-        return i >= 0 && size_t(i) < list.size() && list[size_t(i)].get() == e;
-    }
-    Level& level_;
-    mutable bool numbered_[5] = {};
+    class List {
+    public:
+        explicit List(std::vector<std::unique_ptr<T>>& list);
+        int Of(const T* e) const {
+            if (!e) return NONE;
+            if (base_) {
+                // Unsigned: an address below the first is far past the end.
+                const size_t offset = size_t(reinterpret_cast<const char*>(e) - base_);
+                return offset < bytes_ && offset % kStep == 0 ? int(offset / kStep) : NONE;
+            }
+            if (At(e)) return int(e->listPosition);
+            if (numbered_) return NONE;
+            for (size_t i = 0; i < list_.size(); ++i) list_[i]->listPosition = int32_t(i);
+            numbered_ = true;
+            return At(e) ? int(e->listPosition) : NONE;
+        }
+
+    private:
+        static constexpr size_t kStep = ElementRun::Footprint(sizeof(T));
+        bool At(const T* e) const {
+            const int32_t i = e->listPosition;
+            return i >= 0 && size_t(i) < list_.size() && list_[size_t(i)].get() == e;
+        }
+        std::vector<std::unique_ptr<T>>& list_;
+        const char* base_ = nullptr;  // the first element, when back to back
+        size_t bytes_ = 0;
+        mutable bool numbered_ = false;
+    };
+
+    List<MapPoint> points_;
+    List<MapLine> lines_;
+    List<MapSide> sides_;
+    List<MapPolygon> polygons_;
+    List<MapObject> objects_;
     std::unordered_map<const Platform*, int> platforms_;
 };
 

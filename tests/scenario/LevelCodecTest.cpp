@@ -183,6 +183,73 @@ TEST(LevelCodec, RoundTripKeepsRecordsAndLinks) {
     EXPECT_EQ(back.keptChunks[1].bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
 }
 
+// Records link to others by index whatever order their chunks come in and
+// however many chunks a kind takes: a level whose chunks are shuffled or
+// split saves back to the bytes it was written as.
+TEST(LevelCodec, LinksDoNotDependOnChunkOrderOrSplitting) {
+    ResetDefaults();
+    Level level;
+    BuildSampleLevel(level);
+    const auto bytes = Encode(level);
+    struct Part {
+        uint32_t tag;
+        std::vector<uint8_t> body;
+    };
+    std::vector<Part> parts;
+    for (const auto& c : ListChunks(bytes.data(), bytes.size())) {
+        const auto at = bytes.begin() + c.offset + kChunkHeaderSize;
+        parts.push_back({c.tag, std::vector<uint8_t>(at, at + c.length)});
+    }
+    auto region = [](const std::vector<Part>& in) {
+        std::vector<uint8_t> out;
+        for (const Part& p : in) {
+            const std::string t = TagToString(p.tag);
+            char tag[5] = {t[0], t[1], t[2], t[3], 0};
+            const auto chunk = Chunk(tag, p.body);
+            out.insert(out.end(), chunk.begin(), chunk.end());
+        }
+        return out;
+    };
+    // Each geometric chunk in two, the first record alone in front and the
+    // rest after every other chunk: sides come before the last lines.
+    auto split = [&] {
+        std::vector<Part> front, back;
+        const std::pair<uint32_t, size_t> kinds[] = {{MakeTag("PNTS"), layout::kPointSize},
+                                                    {MakeTag("LINS"), layout::kLineSize},
+                                                    {MakeTag("SIDS"), layout::kSideSize},
+                                                    {MakeTag("POLY"), layout::kPolygonSize}};
+        for (const Part& p : parts) {
+            size_t size = 0;
+            for (const auto& [tag, bytesEach] : kinds)
+                if (p.tag == tag) size = bytesEach;
+            if (size == 0 || p.body.size() <= size) {
+                front.push_back(p);
+                continue;
+            }
+            front.push_back({p.tag, std::vector<uint8_t>(p.body.begin(), p.body.begin() + long(size))});
+            back.push_back({p.tag, std::vector<uint8_t>(p.body.begin() + long(size), p.body.end())});
+        }
+        front.insert(front.end(), back.begin(), back.end());
+        return front;
+    };
+    const struct {
+        const char* name;
+        std::vector<Part> parts;
+    } cases[] = {
+        {"as written", parts},
+        {"reversed", std::vector<Part>(parts.rbegin(), parts.rend())},
+        {"split", split()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectingSink report;
+        Level back;
+        Decode(region(c.parts), back, PlainSettings(), &report);
+        EXPECT_TRUE(report.lines.empty()) << report.lines.front().text;
+        EXPECT_EQ(Encode(back), bytes);
+    }
+}
+
 TEST(LevelCodec, ChunkOrderAndKeptChunks) {
     struct Case {
         int epnt;
