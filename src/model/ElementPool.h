@@ -75,7 +75,10 @@ private:
 };
 
 // Deletes many elements (a level closing) as delete would, counting those of
-// one run together instead of one at a time.
+// one run together instead of one at a time. An element of a run is taken to
+// be of exactly the type it is deleted as (what a run holds is made by the
+// level's reader, each of the type of its list), so its destructor is called
+// directly.
 class ElementSweep {
 public:
     ElementSweep() = default;
@@ -88,7 +91,7 @@ public:
 #if VASK_POOL_ELEMENTS
         if (e) {
             if (ElementRun::Block* block = ElementRun::BlockOf(e)) {
-                e->~T();
+                e->T::~T();
                 if (block != block_) {
                     Flush();
                     block_ = block;
