@@ -35,6 +35,14 @@ const QPen& ThinPen() {
     return pen;
 }
 
+// Lines go one stroke each: within one stroke Qt carries the dot pattern
+// and the joining of ends on from a line into the next, so a line's pixels
+// would hang on the line drawn before it, and a painting of part of the
+// window, or of some of the elements, would draw it differently.
+void StrokeEach(QPainter& p, const QVector<QLineF>& lines) {
+    for (const QLineF& l : lines) p.drawLine(l);
+}
+
 IconKind IconFor(int16_t type) {
     switch (type) {
         case ObjectMonster: return IconKind::Monster;
@@ -141,6 +149,11 @@ void MapPainter::DrawMapText(const QString& text, int32_t lx, int32_t ly, const 
 }
 
 void MapPainter::PaintView(const Level* level, const DirectoryEntry* entry, const ViewPaintState& state) {
+    PaintGround(level, entry, state);
+    if (level) DrawLevel(*level, state.displayFlags);
+}
+
+void MapPainter::PaintGround(const Level* level, const DirectoryEntry* entry, const ViewPaintState& state) {
     p_.setBackgroundMode(Qt::TransparentMode);
     if (!level) {
         ViewMapping atZero = m_;
@@ -157,7 +170,6 @@ void MapPainter::PaintView(const Level* level, const DirectoryEntry* entry, cons
                     0, 0, Qt::black);
     }
     if (state.drawGrid) DrawGrid(state.gridSpacing);
-    DrawLevel(*level, state.displayFlags);
 }
 
 void MapPainter::DrawGrid(uint32_t spacing) {
@@ -178,12 +190,13 @@ void MapPainter::DrawGrid(uint32_t spacing) {
         lines.append(QLineF(left, dy, right, dy));
     }
     p_.setPen(Cosmetic(MapColours::Grid, 1, Qt::DotLine));
-    p_.drawLines(lines);
+    StrokeEach(p_, lines);
 }
 
 void MapPainter::DrawLevel(const Level& level, uint32_t flags) {
     LevelGuard::Scope guard(level.Guard());
     p_.save();
+    p_.setBackgroundMode(Qt::TransparentMode);
     p_.setRenderHint(QPainter::Antialiasing, false);
     // Hatches and texture patterns stay fixed to the map while it scrolls.
     const QPointF zero = LogicalToDevice(0, 0);
@@ -231,7 +244,7 @@ void MapPainter::DrawLines(const Level& level, uint32_t flags, bool labels) {
     QVector<int> labelled;
     for (size_t i = 0; i < level.lines.size(); ++i) {
         const MapLine& line = *level.lines[i];
-        if (!IsVisible(line, flags) || line.points.size() < 2) continue;
+        if (!IsVisible(line, flags) || line.points.size() < 2 || !Considered(ElementKind::Line, i)) continue;
         MapRect r = MapToLogical(Bounds(line, ctx));
         r.right += marker_.x;
         r.bottom += marker_.y;
@@ -246,11 +259,11 @@ void MapPainter::DrawLines(const Level& level, uint32_t flags, bool labels) {
         if (labels && line.IsSelected()) labelled.append(int(i));
     }
     p_.setPen(Cosmetic(MapColours::Line, 1));
-    p_.drawLines(plain);
+    StrokeEach(p_, plain);
     p_.setPen(Cosmetic(MapColours::Line, 1, Qt::DotLine));
-    p_.drawLines(dotted);
+    StrokeEach(p_, dotted);
     p_.setPen(Cosmetic(MapColours::Line, lineSelWidth_));
-    p_.drawLines(selected);
+    StrokeEach(p_, selected);
     for (int i : labelled) DrawLabel(i, *level.lines[size_t(i)], kLineLabelShift, MapColours::LineLabel);
 }
 
@@ -260,7 +273,7 @@ void MapPainter::DrawSides(const Level& level, uint32_t flags, bool labels) {
     QVector<int> labelled;
     for (size_t i = 0; i < level.sides.size(); ++i) {
         const MapSide& side = *level.sides[i];
-        if (!IsVisible(side, flags) || !side.line) continue;
+        if (!IsVisible(side, flags) || !side.line || !Considered(ElementKind::Side, i)) continue;
         // Where the polygon is shown, its sides are drawn only when they
         // are selected or control panels.
         if (side.polygon && IsVisible(*side.polygon, flags) && !side.IsSelected() && !side.IsControlPanel())
@@ -282,13 +295,13 @@ void MapPainter::DrawSides(const Level& level, uint32_t flags, bool labels) {
         if (labels && side.IsSelected()) labelled.append(int(i));
     }
     p_.setPen(Cosmetic(MapColours::Side, 1));
-    p_.drawLines(full);
+    StrokeEach(p_, full);
     p_.setPen(Cosmetic(MapColours::Side, 1, Qt::DotLine));
-    p_.drawLines(dotted);
+    StrokeEach(p_, dotted);
     p_.setPen(Cosmetic(MapColours::PanelSide, sideSelWidth_));
-    p_.drawLines(panel);
+    StrokeEach(p_, panel);
     p_.setPen(Cosmetic(MapColours::Side, sideSelWidth_));
-    p_.drawLines(selected);
+    StrokeEach(p_, selected);
     for (int i : labelled) DrawLabel(i, *level.sides[size_t(i)], kSideLabelShift, MapColours::SideLabel);
 }
 
@@ -308,18 +321,29 @@ void MapPainter::DrawPolygons(const Level& level, uint32_t flags, bool labels) {
     QVarLengthArray<QPointF, kMaxPolygonVertices> vertices;
     // A line between two rooms is stroked once, from its clockwise room
     // unless that one is not drawn. Where that room outlines it with its
-    // selected or non-convex pen, that pen covers the same pixels.
+    // selected or non-convex pen, that pen covers the same pixels; two rooms
+    // with the same such pen stroke it once too.
     auto drawn = [flags](const MapPolygon& q) {
         if (!IsVisible(q, flags) || q.points.empty()) return false;
         for (const MapPoint* v : q.points)
             if (!v) return false;
         return true;
     };
+    // Outline pens: none (plain edges), selected, non-convex, both.
+    QVector<QLineF>* const outlines[4] = {nullptr, &selected, &bad, &badSelected};
+    auto outlinePen = [](const MapPolygon& q) {
+        return !PassesConvexityTest(q) ? (q.IsSelected() ? 3 : 2) : q.IsSelected() ? 1 : 0;
+    };
+    auto lists = [](const MapPolygon& q, const MapLine* line) {
+        for (size_t j = 0; j < q.points.size() && j < size_t(kMaxPolygonVertices); ++j)
+            if (q.lines[j] == line) return true;
+        return false;
+    };
     p_.setPen(Qt::NoPen);
     p_.setBrushOrigin(brushOrigin_);
     for (size_t i = 0; i < level.polygons.size(); ++i) {
         const MapPolygon& poly = *level.polygons[i];
-        if (!IsVisible(poly, flags) || poly.points.empty()) continue;
+        if (!IsVisible(poly, flags) || poly.points.empty() || !Considered(ElementKind::Polygon, i)) continue;
         bool complete = true;
         for (const MapPoint* v : poly.points) complete = complete && v;
         if (!complete) continue;
@@ -352,15 +376,19 @@ void MapPainter::DrawPolygons(const Level& level, uint32_t flags, bool labels) {
             p_.drawPolygon(vertices.constData(), int(vertices.size()));
         }
 
-        const bool convex = PassesConvexityTest(poly);
-        QVector<QLineF>* outline = !convex             ? (poly.IsSelected() ? &badSelected : &bad)
-                                   : poly.IsSelected() ? &selected
-                                                       : nullptr;
+        const int pen = outlinePen(poly);
+        QVector<QLineF>* outline = outlines[pen];
         const int n = int(vertices.size());
         const int edges = n > 2 ? n : n - 1;
         for (int k = 0; k < edges; ++k) {
             QVector<QLineF>* out = outline;
-            if (!out) {
+            if (out) {
+                const MapLine* line = k < kMaxPolygonVertices ? poly.lines[k] : nullptr;
+                const MapPolygon* cw = line ? line->cwPolygon : nullptr;
+                if (cw && cw != &poly && line->ccwPolygon == &poly && drawn(*cw) && outlinePen(*cw) == pen &&
+                    lists(*cw, line))
+                    continue;
+            } else {
                 const MapLine* line = k < kMaxPolygonVertices ? poly.lines[k] : nullptr;
                 const MapPolygon* other = nullptr;
                 if (line && line->cwPolygon && line->ccwPolygon) {
@@ -381,20 +409,20 @@ void MapPainter::DrawPolygons(const Level& level, uint32_t flags, bool labels) {
     }
     p_.setBrush(Qt::NoBrush);
     p_.setPen(ThinPen());
-    p_.drawLines(plain);
+    StrokeEach(p_, plain);
     // The gaps of dotted edges show the background, not a fill beside them:
     // a solid line of it goes under those, far cheaper than an opaque pen.
     p_.setPen(Cosmetic(MapColours::Background, 1));
-    p_.drawLines(edgeDotOnFill);
+    StrokeEach(p_, edgeDotOnFill);
     p_.setPen(Cosmetic(Qt::black, 1, Qt::DotLine));
-    p_.drawLines(edgeDotOnFill);
-    p_.drawLines(edgeDot);
+    StrokeEach(p_, edgeDotOnFill);
+    StrokeEach(p_, edgeDot);
     p_.setPen(Cosmetic(MapColours::PolygonSelected, lineSelWidth_));
-    p_.drawLines(selected);
+    StrokeEach(p_, selected);
     p_.setPen(Cosmetic(MapColours::BadPolygon, badPolyWidth_));
-    p_.drawLines(bad);
+    StrokeEach(p_, bad);
     p_.setPen(Cosmetic(MapColours::BadPolygonSelected, badPolyWidth_));
-    p_.drawLines(badSelected);
+    StrokeEach(p_, badSelected);
     for (int i : labelled) DrawLabel(i, *level.polygons[size_t(i)], 0, MapColours::PolygonLabel);
 }
 
@@ -405,8 +433,9 @@ void MapPainter::DrawObjects(const Level& level, uint32_t flags) {
     p_.save();
     // White icon pixels leave the map as it is.
     p_.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    for (const auto& o : level.objects) {
-        if (!IsVisible(*o, flags)) continue;
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const MapObject* o = level.objects[i].get();
+        if (!IsVisible(*o, flags) || !Considered(ElementKind::Object, i)) continue;
         if (!InClip(MapToLogical(Bounds(*o, ctx)))) continue;
         const MapPoint& at = o->Location();
         const int32_t lx = (at.x - h) / 4, ly = (at.y - h) / 4, side = (2 * h) / 4;
@@ -432,11 +461,12 @@ void MapPainter::DrawObjects(const Level& level, uint32_t flags) {
 
 void MapPainter::DrawAnnotations(const Level& level, uint32_t flags, const QColor& textColour) {
     const HitContext ctx = Context();
-    for (const auto& a : level.annotations) {
-        if (!IsVisible(*a, flags)) continue;
+    for (size_t i = 0; i < level.annotations.size(); ++i) {
+        const Annotation* a = level.annotations[i].get();
+        if (!IsVisible(*a, flags) || !Considered(ElementKind::Annotation, i)) continue;
+        if (!InClip(MapToLogical(Bounds(*a, ctx)))) continue;
         const QString shown = AnnotationShownText(*a);
         const QSize size = MeasureMapText(shown);
-        if (!InClip(MapToLogical(Bounds(*a, ctx)))) continue;
         const MapPoint& at = a->Location();
         const int32_t lx = MapToLogical(at.x), ly = MapToLogical(at.y - kAnnotationHalfHeight);
         if (a->IsSelected()) {
@@ -461,7 +491,7 @@ void MapPainter::DrawPoints(const Level& level, uint32_t flags, bool labels) {
     int size = 1;
     for (size_t i = 0; i < level.points.size(); ++i) {
         const MapPoint& pt = *level.points[i];
-        if (!IsVisible(pt, flags)) continue;
+        if (!IsVisible(pt, flags) || !Considered(ElementKind::Point, i)) continue;
         if (!InClip(MapToLogical(Bounds(pt, ctx)).Grown(marker_.x, marker_.y))) continue;
         if (labels && pt.IsSelected()) {
             labelled.append(int(i));
@@ -484,8 +514,10 @@ void MapPainter::DrawPoints(const Level& level, uint32_t flags, bool labels) {
     // each in a few batched calls: a square goes one layer above every
     // earlier square it overlaps, so no two squares of a layer overlap.
     // Overlapping squares lie in the same or neighbouring cells of a grid of
-    // the squares' size.
-    const QRect area = p_.viewport().adjusted(-size, -size, size, size);
+    // the squares' size, or larger: with tiny squares (or none, points
+    // hidden) a grid of single pixels would cost more than the squares.
+    size = std::max(size, 8);
+    const QRect area = clip_.adjusted(-size, -size, size, size);
     const int cols = std::max(1, area.width() / size + 1), rows = std::max(1, area.height() / size + 1);
     auto cellOf = [&](const QRect& r) {
         const int cx = std::clamp((r.left() - area.left()) / size, 0, cols - 1);

@@ -67,6 +67,17 @@ int32_t MeasuredAnnotationWidth(const Annotation& a);
 QImage RenderMapImage(const Level* level, const DirectoryEntry* entry, const ViewMapping& mapping,
                       const ViewPaintState& state);
 
+// Which elements a painting draws, asked of each shown one by its position
+// in its list before anything else about it is worked out. Whatever an
+// element's drawing depends on besides its own points (a neighbour's fill,
+// who strokes a shared line) lies on its own pixels, so a painting that
+// leaves out elements is exact wherever those draw nothing.
+class PaintFilter {
+public:
+    virtual ~PaintFilter() = default;
+    virtual bool Draws(ElementKind kind, size_t index) const = 0;
+};
+
 class MapPainter {
 public:
     // `clip` is the part of the surface being repainted, in pixels; `dpiX`,
@@ -76,8 +87,14 @@ public:
     // The map view's painting, without the tool overlay. With no level only
     // "<Empty Scenario>" at the top-left corner.
     void PaintView(const Level* level, const DirectoryEntry* entry, const ViewPaintState& state);
+    // What PaintView draws under the level: the picture entry's notice and
+    // the grid (or, with no level, the empty-scenario notice).
+    void PaintGround(const Level* level, const DirectoryEntry* entry, const ViewPaintState& state);
     void DrawGrid(uint32_t spacing);
     void DrawLevel(const Level& level, uint32_t displayFlags);
+
+    // Leaves out what `filter` does not draw (nullptr: none); not owned.
+    void SetFilter(const PaintFilter* filter) { filter_ = filter; }
 
     // MarkerSize of the last level drawing (its initial value before one).
     MarkerSize Marker() const { return marker_; }
@@ -91,6 +108,7 @@ public:
 
 private:
     bool InClip(const MapRect& logical) const { return logical.Intersects(clipLogical_); }
+    bool Considered(ElementKind kind, size_t index) const { return !filter_ || filter_->Draws(kind, index); }
     void DrawLines(const Level& level, uint32_t flags, bool labels);
     void DrawSides(const Level& level, uint32_t flags, bool labels);
     void DrawPolygons(const Level& level, uint32_t flags, bool labels);
@@ -105,6 +123,7 @@ private:
     MapRect clipLogical_;
     int dpiX_, dpiY_;
     MarkerSize marker_;
+    const PaintFilter* filter_ = nullptr;
     QFont deviceFont_;
     int ascent_ = 0;
     QPointF brushOrigin_;
