@@ -1,6 +1,7 @@
 #include "tools/SelectionMoves.h"
 
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "editing/MapLimits.h"
@@ -95,6 +96,43 @@ void MarkMovingPoints(Level& level) {
     mark(level.lines);
     mark(level.sides);
     mark(level.polygons);
+}
+
+MovingElements FindMovingElements(const Level& level) {
+    LevelGuard::Scope hold(level.Guard());
+    std::unordered_set<const MapPoint*> moving;
+    auto mark = [&](auto& list) {
+        for (auto& e : list)
+            if (e->IsSelected())
+                for (const MapPoint* p : e->points)
+                    if (p) moving.insert(p);
+    };
+    mark(level.points);
+    mark(level.lines);
+    mark(level.sides);
+    mark(level.polygons);
+    auto touches = [&](const MapElement& e) {
+        for (const MapPoint* p : e.points)
+            if (p && moving.count(p)) return true;
+        return false;
+    };
+    MovingElements m;
+    for (size_t i = 0; i < level.points.size(); ++i)
+        if (moving.count(level.points[i].get())) m.points.push_back(i);
+    for (size_t i = 0; i < level.lines.size(); ++i)
+        if (touches(*level.lines[i])) m.lines.push_back(i);
+    // A side is drawn along its line's points.
+    for (size_t i = 0; i < level.sides.size(); ++i) {
+        const MapSide& s = *level.sides[i];
+        if (touches(s) || (s.line && touches(*s.line))) m.sides.push_back(i);
+    }
+    for (size_t i = 0; i < level.polygons.size(); ++i)
+        if (touches(*level.polygons[i])) m.polygons.push_back(i);
+    for (size_t i = 0; i < level.objects.size(); ++i)
+        if (level.objects[i]->IsSelected()) m.objects.push_back(i);
+    for (size_t i = 0; i < level.annotations.size(); ++i)
+        if (level.annotations[i]->IsSelected()) m.annotations.push_back(i);
+    return m;
 }
 
 MapRect MovingBounds(Level& level, const HitContext& ctx) {

@@ -3,6 +3,8 @@
 // without letting any coordinate leave the map.
 #pragma once
 
+#include <vector>
+
 #include "editing/Edit.h"
 #include "model/Level.h"
 #include "tools/ElementGeometry.h"
@@ -29,6 +31,14 @@ void MarkMovingPoints(Level& level);
 // What a move repaints: polygons with a marked vertex, the marked points
 // and the selected objects and annotations.
 MapRect MovingBounds(Level& level, const HitContext& ctx);
+
+// What a move of the selection changes, by position in the level's lists:
+// the points MarkMovingPoints marks, every line, side and polygon with one
+// of them, and the selected objects and annotations. Reads the level only.
+struct MovingElements {
+    std::vector<size_t> points, lines, sides, polygons, objects, annotations;
+};
+MovingElements FindMovingElements(const Level& level);
 
 struct MoveDelta {
     int32_t dx = 0;

@@ -15,6 +15,7 @@ public:
     void LButtonUp(const ToolInput& in) override;
     void Cancel() override;
     Overlay GetOverlay() const override;
+    bool MovesSelection() const override { return busy && held_ && drawn_; }
 
     bool AreaDragging() const { return area_ != 0; }
 

@@ -38,6 +38,10 @@ public:
     virtual void RButtonUp(const ToolInput& in);
     virtual void MouseMove(const ToolInput& in);
     virtual Overlay GetOverlay() const { return {}; }
+    // Mid-drag of the selection: the open edit changes nothing but the
+    // places of what FindMovingElements names (the view keeps a picture of
+    // the rest meanwhile).
+    virtual bool MovesSelection() const { return false; }
 
     // Whether a drag from the press point has gone far enough to move things.
     static bool DragStarted(const ToolView& view, int32_t pressX, int32_t pressY, int32_t x, int32_t y);
