@@ -180,6 +180,7 @@ void CVaskView::StoreViewState() {
 }
 
 void CVaskView::OnDocumentChange(const Change& change) {
+    if (!(toolHost_->InOwnPreview() && tool_ && tool_->MovesSelection())) dragPicture_.Drop();
     if (change.kinds.Has(ChangeKind::LevelList)) {
         // The level the view showed stays as it was last stored; the new one
         // is taken up as it is stored.
@@ -529,16 +530,28 @@ void CVaskView::SelectTool(int mode) {
 
 void CVaskView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(event->rect(), MapColours::Background);
-    MapPainter painter(p, Mapping(), event->rect(), logicalDpiX(), logicalDpiY());
     const Level* level = CurrentLevel();
+    const DirectoryEntry* entry = document_ ? document_->CurrentEntry() : nullptr;
     ViewPaintState state{displayFlags_, drawGrid_, State().grid};
     {
         std::optional<ToolGuard::Scope> guard;
         if (tool_) guard.emplace(tool_->guard);
-        painter.PaintView(level, document_ ? document_->CurrentEntry() : nullptr, state);
+        // Without a document that keeps a history its edits send no notice
+        // the picture could follow.
+        const bool dragging = level && tool_ && tool_->MovesSelection() && document_->EditDocument() &&
+                              DragPicture::Serves(state, devicePixelRatioF());
+        if (dragging) {
+            dragPicture_.Paint(p, event->rect(), Mapping(), logicalDpiX(), logicalDpiY(),
+                               int(devicePixelRatioF()), *level, entry, state);
+            marker_ = dragPicture_.Marker();
+        } else {
+            dragPicture_.Drop();
+            p.fillRect(event->rect(), MapColours::Background);
+            MapPainter painter(p, Mapping(), event->rect(), logicalDpiX(), logicalDpiY());
+            painter.PaintView(level, entry, state);
+            if (level) marker_ = painter.Marker();
+        }
     }
-    if (level) marker_ = painter.Marker();
     if (level && tool_) {
         p.save();
         tool_->Draw(p, displayFlags_);

@@ -19,6 +19,7 @@
 #include "editing/Generators.h"
 #include "tools/ElementGeometry.h"
 #include "tools/ViewMapping.h"
+#include "view/DragPicture.h"
 #include "view/MapDocument.h"
 #include "view/MapTool.h"
 
@@ -130,6 +131,9 @@ public:
     void NewAnnotation();
     // Draws what the window shows, scaled into `page` of the painter's device.
     void PaintInto(QPainter& painter, const QRect& page);
+    // Whether the last painting kept a picture of what stays put while the
+    // selection is dragged.
+    bool HoldsDragPicture() const { return dragPicture_.Holds(); }
 
     // Hooks for the frame and for tests. Defaults: a message box; no
     // context menu; no properties; a monotonic clock in ms.
@@ -199,6 +203,10 @@ private:
     int savedMode_ = ToolMode::Selection;
     bool shown_ = false;
     qint64 menuClosedAt_ = -1000000;
+    // While the selection is dragged: the picture of what stays put. Kept
+    // only where the document's notices reach the view; dropped on every
+    // notice that is not the drag's own.
+    DragPicture dragPicture_;
     std::recursive_mutex scrollLock_;
 };
 

@@ -76,6 +76,8 @@ public:
     virtual void OnMouseMove(uint32_t keyFlags, int32_t x, int32_t y, QPoint pixel);
     virtual void OnKeyDown(int key, int repeat, uint32_t keyFlags);
     virtual void OnKeyUp(int key, int repeat, uint32_t keyFlags);
+    // See Tool::MovesSelection.
+    virtual bool MovesSelection() const { return false; }
 
     // Whether a drag from the press point has gone far enough to move
     // elements (the selection and rotate tools use it).

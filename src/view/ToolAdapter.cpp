@@ -64,6 +64,11 @@ public:
         : TransactionEdit(d, std::move(name), std::move(o)), host_(host) {}
     void Preview() override {
         host_.RepaintChange(edit().change());
+        struct Own {
+            ViewToolHost& host;
+            explicit Own(ViewToolHost& h) : host(h) { host.SetInOwnPreview(true); }
+            ~Own() { host.SetInOwnPreview(false); }
+        } own(host_);
         TransactionEdit::Preview();
     }
     bool Commit() override {

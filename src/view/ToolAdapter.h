@@ -31,9 +31,14 @@ public:
 
     // Repaints what an edit changed so far.
     void RepaintChange(const Change& change);
+    // Whether the document's notice being sent is the preview of an edit of
+    // this view's tools.
+    bool InOwnPreview() const { return inOwnPreview_; }
+    void SetInOwnPreview(bool on) { inOwnPreview_ = on; }
 
 private:
     CVaskView& view_;
+    bool inOwnPreview_ = false;
     std::unique_ptr<MessageSink> messages_;
 };
 
@@ -53,6 +58,7 @@ public:
     void OnRButtonDown(uint32_t keyFlags, int32_t x, int32_t y, QPoint pixel) override;
     void OnRButtonUp(uint32_t keyFlags, int32_t x, int32_t y, QPoint pixel) override;
     void OnMouseMove(uint32_t keyFlags, int32_t x, int32_t y, QPoint pixel) override;
+    bool MovesSelection() const override { return tool_->MovesSelection(); }
 
     // The pixels the overlay covers at present.
     QRect OverlayPixels() const;
