@@ -1,7 +1,9 @@
 // The map while a gesture runs on the largest corpus level, at 1600 x 1000:
-// a full repaint after each move of a drag of 1,000 selected elements, and
-// the repaint of only the rectangle a rubber band covers. Both are given as
-// multiples of stroking the level's own lines plainly (counter "ratio").
+// a full repaint after each move of a drag of 1,000 selected elements, as the
+// view paints it (from its picture of what stays put), and the repaint of
+// only the rectangle a rubber band covers. Both are given as multiples of
+// stroking the level's own lines plainly (counter "ratio"); the drag's first
+// frame, which makes the picture, is counter "first_frame_ms".
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "scenario/Scenario.h"
 #include "tools/SelectionTool.h"
 #include "tools/TransactionEdit.h"
+#include "view/DragPicture.h"
 #include "view/MapPainter.h"
 
 using namespace vask;
@@ -113,26 +116,29 @@ ViewMapping FittedMapping(const Level& level) {
     return ViewMapping::Make(kWidth, kHeight, scale, ox, oy);
 }
 
+size_t SelectedPolygonsAndPoints(const Level& level) {
+    size_t count = 0;
+    for (auto& q : level.polygons) count += q->IsSelected();
+    for (auto& q : level.points) count += q->IsSelected();
+    return count;
+}
+
 // Selects polygons (with their vertices) until 1,000 elements are selected;
 // returns a point inside the first.
 bool SelectThousand(Level& level, int32_t& x, int32_t& y) {
     Edit edit(level);
     DeselectAll(edit);
-    size_t count = 0;
     bool first = true;
     for (auto& p : level.polygons) {
-        if (count >= 1000) break;
+        if (SelectedPolygonsAndPoints(level) >= 1000) break;
         if (p->points.size() < 3) continue;
         if (first) {
             p->Centroid(x, y);
             first = false;
         }
         SelectWithVertices(edit, *p);
-        count = 0;
-        for (auto& q : level.polygons) count += q->IsSelected();
-        for (auto& q : level.points) count += q->IsSelected();
     }
-    return count >= 1000;
+    return SelectedPolygonsAndPoints(level) >= 1000;
 }
 
 void BM_RepaintWhileDraggingThousandElements(benchmark::State& state) {
@@ -153,33 +159,42 @@ void BM_RepaintWhileDraggingThousandElements(benchmark::State& state) {
     host.view.snapOn = false;
     host.view.displayFlags = Display::Initial;
     SelectionTool tool(host);
+    // With Shift, whatever the press holds joins the selection instead of
+    // replacing it, so the drag moves all of it.
     auto at = [&](int32_t px, int32_t py) {
         ToolInput in;
         in.x = px;
         in.y = py;
-        in.keys = KeyFlags::Left;
+        in.keys = KeyFlags::Left | KeyFlags::Shift;
         in.view = host.view;
         return in;
     };
     tool.LButtonDown(at(x, y));
     tool.MouseMove(at(x + 2048, y));  // past the threshold: the drag's edit is open
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    std::chrono::steady_clock::duration painting{};
+    DragPicture picture;
+    std::chrono::steady_clock::duration painting{}, first{};
     int rounds = 0, step = 0;
     for (auto _ : state) {
         step = (step + 1) % 16;
         tool.MouseMove(at(x + 2048 + 64 * step, y + 32 * step));
         const auto start = std::chrono::steady_clock::now();
-        image.fill(Qt::white);
         QPainter p(&image);
-        MapPainter painter(p, m, image.rect(), 96, 96);
-        painter.PaintView(&level, nullptr, ViewPaintState{Display::Initial, true});
+        picture.Paint(p, image.rect(), m, 96, 96, 1, level, nullptr, ViewPaintState{Display::Initial, true});
         p.end();
-        painting += std::chrono::steady_clock::now() - start;
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (rounds == 0) first = took;
+        painting += took;
         ++rounds;
     }
+    const size_t dragged = SelectedPolygonsAndPoints(level);
     tool.Cancel();
+    if (dragged < 1000) {
+        state.SkipWithError("the drag lost the selection");
+        return;
+    }
     const double repaintMs = Ms(painting) / rounds;
+    state.counters["first_frame_ms"] = Ms(first);
     const double linesMs = StrokePlainLinesMs(level, m, std::max(rounds, 3));
     state.counters["repaint_ms"] = repaintMs;
     state.counters["plain_lines_ms"] = linesMs;
