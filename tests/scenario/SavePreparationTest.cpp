@@ -508,3 +508,41 @@ TEST_F(SavePreparationTest, AnnotationsKeepTheirLinkOrFallBackToTheFirstPolygon)
         EXPECT_EQ(note->polygonIndex, c.wantIndex);
     }
 }
+
+// A level just read holds its elements back to back, and their positions come
+// from their addresses; once a list is reordered or grows, from the numbers
+// the elements carry. Either way a position is the element's place in its
+// list, and an element of another level has none.
+TEST_F(SavePreparationTest, PositionsAreThePlacesInTheLists) {
+    build.Square(0, 0, 512);
+    build.Square(512, 0, 512);
+    build.Square(0, 512, 512);
+    const std::vector<uint8_t> bytes = Encode(level);
+    Level other;
+    Decode(bytes, other);
+    const struct {
+        const char* name;
+        void (*change)(Level&);
+    } cases[] = {
+        {"as read", [](Level&) {}},
+        {"lines reordered", [](Level& l) { std::swap(l.lines.front(), l.lines.back()); }},
+        {"a point added", [](Level& l) { l.points.push_back(std::make_unique<MapPoint>(5, 5)); }},
+        {"a polygon removed", [](Level& l) { l.polygons.erase(l.polygons.begin()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level read;
+        Decode(bytes, read);
+        c.change(read);
+        const SavePositions positions(read);
+        auto check = [&](const auto& list, const auto& foreign) {
+            for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(positions.Of(list[i].get()), int(i));
+            EXPECT_EQ(positions.Of(foreign.back().get()), NONE);
+            EXPECT_EQ(positions.Of(static_cast<decltype(list[0].get())>(nullptr)), NONE);
+        };
+        check(read.points, other.points);
+        check(read.lines, other.lines);
+        check(read.sides, other.sides);
+        check(read.polygons, other.polygons);
+    }
+}
