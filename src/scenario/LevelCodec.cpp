@@ -768,7 +768,7 @@ private:
         uint32_t t, std::vector<std::unique_ptr<T>>& list, Write write, Before before = [](T&) {}) {
         if (list.empty()) return;
         Single(t, [&] {
-            constexpr size_t kAhead = 24;
+            constexpr size_t kAhead = 8;
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i + kAhead < list.size()) Prefetch(*list[i + kAhead]);
                 T& e = *list[i];
