@@ -8,7 +8,10 @@ namespace vask {
 
 PolygonSet::PolygonSet(const Level& level) {
     polygons_.reserve(level.polygons.size());
-    for (const auto& p : level.polygons) polygons_.insert(p.get());
+    for (const auto& p : level.polygons) polygons_.push_back(p.get());
+    // std::less, not <: the addresses belong to different allocations.
+    if (!std::is_sorted(polygons_.begin(), polygons_.end(), std::less<>()))
+        std::sort(polygons_.begin(), polygons_.end(), std::less<>());
 }
 
 MapPolygon* FirstPolygonAt(const Level& level, int32_t x, int32_t y) {

@@ -5,20 +5,26 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "model/Level.h"
 
 namespace vask {
 
-// The polygons of a level, for asking whether a link still names one.
+// The polygons of a level, for asking whether a link still names one. Made
+// on every save: addresses in order, one allocation (a level just read has
+// them in order already).
 class PolygonSet {
 public:
     explicit PolygonSet(const Level& level);
-    bool Holds(const MapPolygon* p) const { return p && polygons_.count(p) != 0; }
+    bool Holds(const MapPolygon* p) const {
+        return p && std::binary_search(polygons_.begin(), polygons_.end(), p, std::less<>());
+    }
 
 private:
-    std::unordered_set<const MapPolygon*> polygons_;
+    std::vector<const MapPolygon*> polygons_;
 };
 
 // The first polygon in list order holding (x, y), its outline included.
