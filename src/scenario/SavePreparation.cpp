@@ -22,6 +22,33 @@ int16_t Stored(int position) {
     return layout::ClampToI16(position);
 }
 
+// The stored index of a linked element: its position, clamped to 16 bits.
+struct AnyIndexes {
+    const SavePositions& pos;
+    template <class T>
+    int16_t operator()(const T* e) const {
+        return Stored(pos.Of(e));
+    }
+};
+
+// The same from addresses alone; every position fits as it is.
+struct LeanIndexes {
+    SavePositions::Lean lean;
+    int16_t operator()(const MapPoint* e) const { return int16_t(lean.points.Of(e)); }
+    int16_t operator()(const MapLine* e) const { return int16_t(lean.lines.Of(e)); }
+    int16_t operator()(const MapSide* e) const { return int16_t(lean.sides.Of(e)); }
+    int16_t operator()(const MapPolygon* e) const { return int16_t(lean.polygons.Of(e)); }
+};
+
+// Runs `prepare` with the quickest index source the level allows.
+template <class Prepare>
+void WithIndexes(const SavePositions& pos, Prepare prepare) {
+    if (const SavePositions::Lean* lean = pos.LeanPositions())
+        prepare(LeanIndexes{*lean});
+    else
+        prepare(AnyIndexes{pos});
+}
+
 // The polygon on the other face of `line` from `own`, or none.
 const MapPolygon* Across(const MapLine& line, const MapPolygon* own) {
     if (!own) return nullptr;
@@ -55,6 +82,11 @@ SavePositions::SavePositions(Level& level)
       sides_(level.sides),
       polygons_(level.polygons),
       objects_(level.objects) {
+    auto points = points_.Lean();
+    auto lines = lines_.Lean();
+    auto sides = sides_.Lean();
+    auto polygons = polygons_.Lean();
+    if (points && lines && sides && polygons) lean_ = Lean{*points, *lines, *sides, *polygons};
     platforms_.reserve(level.platforms.size());
     for (size_t i = 0; i < level.platforms.size(); ++i) platforms_.emplace(level.platforms[i].get(), int(i));
 }
@@ -109,8 +141,10 @@ void PrepareLevel(Level& level, ReportSink* report) {
             if (v) v->supportingPolygon = Stored(int(i));
 }
 
-void PrepareRecord(SaveContext& ctx, MapLine& line) {
-    const SavePositions& pos = ctx.positions;
+namespace {
+
+template <class Indexes>
+void PrepareLine(MapLine& line, const Indexes& index) {
     if (!line.cwPolygon && line.ccwPolygon) {
         if (line.points.size() >= 2) std::swap(line.points[0], line.points[1]);
         std::swap(line.cwSide, line.ccwSide);
@@ -120,12 +154,13 @@ void PrepareRecord(SaveContext& ctx, MapLine& line) {
     }
     MapPoint* a = line.Start();
     MapPoint* b = line.End();
-    line.endpointIndexes[0] = Stored(pos.Of(a));
-    line.endpointIndexes[1] = Stored(pos.Of(b));
+    line.endpointIndexes[0] = index(a);
+    line.endpointIndexes[1] = index(b);
     if (a && b) {
         double dx = double(int64_t(b->x) - a->x);
         double dy = double(int64_t(b->y) - a->y);
-        line.length = layout::ClampToI16(int64_t(std::sqrt(dx * dx + dy * dy)));
+        const double length = std::sqrt(dx * dx + dy * dy);
+        line.length = length >= double(INT16_MAX) ? INT16_MAX : int16_t(int32_t(length));
     } else {
         line.length = 0;
     }
@@ -134,31 +169,45 @@ void PrepareRecord(SaveContext& ctx, MapLine& line) {
         p->highestAdjacentFloor = std::max(p->highestAdjacentFloor, line.highestAdjacentFloor);
         p->lowestAdjacentCeiling = std::min(p->lowestAdjacentCeiling, line.lowestAdjacentCeiling);
     }
-    line.cwPolygonOwner = Stored(pos.Of(line.cwPolygon));
-    line.ccwPolygonOwner = Stored(pos.Of(line.ccwPolygon));
-    line.cwSideIndex = Stored(pos.Of(line.cwSide));
-    line.ccwSideIndex = Stored(pos.Of(line.ccwSide));
+    line.cwPolygonOwner = index(line.cwPolygon);
+    line.ccwPolygonOwner = index(line.ccwPolygon);
+    line.cwSideIndex = index(line.cwSide);
+    line.ccwSideIndex = index(line.ccwSide);
     // The flags are stored as held; the save repairs derive them first.
     if (line.forceSolid) line.flags |= LineFlags::Solid;
 }
+
+}  // namespace
+
+void PrepareRecord(SaveContext& ctx, MapLine& line) {
+    WithIndexes(ctx.positions, [&](const auto& index) { PrepareLine(line, index); });
+}
+
+namespace {
+
+template <class Indexes>
+void PreparePolygonLinks(MapPolygon& polygon, int n, const Indexes& index) {
+    for (int i = 0; i < n; ++i) {
+        polygon.endpointIndexes[i] = index(polygon.points[size_t(i)]);
+        polygon.sideIndexes[i] = index(polygon.sides[i]);
+        const MapLine* l = polygon.lines[i];
+        polygon.lineIndexes[i] = index(l);
+        if (!l)
+            polygon.adjacentPolygons[i] = NONE;
+        else if (l->cwPolygon == &polygon)
+            polygon.adjacentPolygons[i] = index(l->ccwPolygon);
+        else
+            polygon.adjacentPolygons[i] = index(l->cwPolygon);
+    }
+}
+
+}  // namespace
 
 void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
     const SavePositions& pos = ctx.positions;
     const int n = polygon.SlotCount();
     polygon.vertexCount = int16_t(n);
-    for (int i = 0; i < n; ++i) {
-        const MapPoint* p = polygon.points[size_t(i)];
-        polygon.endpointIndexes[i] = Stored(pos.Of(p));
-        polygon.sideIndexes[i] = Stored(pos.Of(polygon.sides[i]));
-        const MapLine* l = polygon.lines[i];
-        polygon.lineIndexes[i] = Stored(pos.Of(l));
-        if (!l)
-            polygon.adjacentPolygons[i] = NONE;
-        else if (l->cwPolygon == &polygon)
-            polygon.adjacentPolygons[i] = Stored(pos.Of(l->ccwPolygon));
-        else
-            polygon.adjacentPolygons[i] = Stored(pos.Of(l->cwPolygon));
-    }
+    WithIndexes(pos, [&](const auto& index) { PreparePolygonLinks(polygon, n, index); });
     // Without a full set of vertices the stored centre stays as it was.
     int32_t cx, cy;
     if (Centroid(std::span(polygon.points.data(), size_t(n)), cx, cy)) {
@@ -173,9 +222,10 @@ void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
 }
 
 void PrepareRecord(SaveContext& ctx, MapSide& side) {
-    const SavePositions& pos = ctx.positions;
-    side.polygonIndex = Stored(pos.Of(side.polygon));
-    side.lineIndex = Stored(pos.Of(side.line));
+    WithIndexes(ctx.positions, [&](const auto& index) {
+        side.polygonIndex = index(side.polygon);
+        side.lineIndex = index(side.line);
+    });
 
     if (side.points.size() < 2) {
         MapPolygon* poly = side.polygon;
@@ -266,7 +316,12 @@ void ComputeExclusionZone(MapSide& side) {
         ox = (ux * c - uy * s) * 256.0;
         oy = (ux * s + uy * c) * 256.0;
     }
-    auto store = [](double v) { return layout::ClampToI16(int64_t(std::trunc(v))); };
+    // Toward zero, then into 16 bits; the value is finite (len > 0 or 0).
+    auto store = [](double v) -> int16_t {
+        if (v >= double(INT16_MAX)) return INT16_MAX;
+        if (v <= double(INT16_MIN)) return INT16_MIN;
+        return int16_t(int32_t(v));
+    };
     side.exclusion[0] = {store(a->x + ox), store(a->y + oy)};
     side.exclusion[1] = {store(b->x + ox), store(b->y + oy)};
     side.exclusion[2] = {layout::ClampToI16(a->x), layout::ClampToI16(a->y)};

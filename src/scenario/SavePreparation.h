@@ -38,11 +38,40 @@ public:
     int Of(const Platform* p) const;
     int Of(const MapObject* o) const { return objects_.Of(o); }
 
+    // Positions from addresses alone, for a level whose points, lines, sides
+    // and polygons all lie back to back and number at most 32767 each (a
+    // level just read): a copy the preparation keeps in registers, and every
+    // position fits its 16-bit field as it is.
+    template <class T>
+    struct Range {
+        uintptr_t base = 0;
+        size_t bytes = 0;
+        int Of(const T* e) const {
+            // Unsigned: an address below the first, null too, is far past the end.
+            const size_t offset = size_t(reinterpret_cast<uintptr_t>(e) - base);
+            return offset < bytes && offset % kStep == 0 ? int(offset / kStep) : NONE;
+        }
+        static constexpr size_t kStep = ElementRun::Footprint(sizeof(T));
+    };
+    struct Lean {
+        Range<MapPoint> points;
+        Range<MapLine> lines;
+        Range<MapSide> sides;
+        Range<MapPolygon> polygons;
+    };
+    // Null unless the level is laid out so.
+    const Lean* LeanPositions() const { return lean_ ? &*lean_ : nullptr; }
+
 private:
     template <class T>
     class List {
     public:
         explicit List(std::vector<std::unique_ptr<T>>& list);
+        // Set when the list lies back to back and fits 16 bits.
+        std::optional<Range<T>> Lean() const {
+            if (!base_ || list_.size() > size_t(INT16_MAX)) return std::nullopt;
+            return Range<T>{reinterpret_cast<uintptr_t>(base_), bytes_};
+        }
         int Of(const T* e) const {
             if (!e) return NONE;
             if (base_) {
@@ -75,6 +104,7 @@ private:
     List<MapPolygon> polygons_;
     List<MapObject> objects_;
     std::unordered_map<const Platform*, int> platforms_;
+    std::optional<Lean> lean_;
 };
 
 // What the record preparation needs besides the element itself.

@@ -408,6 +408,47 @@ TEST_F(SavePreparationTest, ZeroLengthLineGivesAZoneWithoutOffset) {
     }
 }
 
+// Zones and lengths go toward zero and into 16 bits. The offset of a side
+// running along y has an x part of exactly 256 and a y part of 256 cos a, a
+// hair from zero, so y coordinates land just off whole numbers.
+TEST_F(SavePreparationTest, ZonesAndLengthsTruncateTowardZeroAndClamp) {
+    struct Case {
+        const char* name;
+        int32_t ax, ay, bx, by;
+        int16_t length;
+        ExclusionPoint near0, near1;
+    };
+    const Case cases[] = {
+        {"up from the origin", 0, 0, 0, 1000, 1000, {-256, 0}, {-256, 999}},
+        {"down at the right edge", 32700, 0, 32700, -1000, 1000, {32767, 0}, {32767, -999}},
+        {"up at the left edge", -32700, 0, -32700, 1000, 1000, {-32768, 0}, {-32768, 999}},
+        {"longer than 16 bits", -30000, 0, 30000, 0, 32767, {-30000, 256}, {29999, 256}},
+        {"a diagonal step", 0, 0, 1, 1, 1, {-181, 181}, {-180, 182}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level one;
+        LevelBuilder make{one};
+        MapPoint* a = make.Point(c.ax, c.ay);
+        MapPoint* b = make.Point(c.bx, c.by);
+        auto l = NewFromDefault<MapLine>();
+        l->points = {a, b};
+        MapLine* line = one.Add(std::move(l));
+        auto s = NewFromDefault<MapSide>();
+        s->line = line;
+        MapSide* side = one.Add(std::move(s));
+        PrepareLevel(one);
+        SaveContext ctx(one, settings);
+        PrepareRecord(ctx, *line);
+        ComputeExclusionZones(one);
+        EXPECT_EQ(line->length, c.length);
+        EXPECT_EQ(side->exclusion[0].x, c.near0.x);
+        EXPECT_EQ(side->exclusion[0].y, c.near0.y);
+        EXPECT_EQ(side->exclusion[1].x, c.near1.x);
+        EXPECT_EQ(side->exclusion[1].y, c.near1.y);
+    }
+}
+
 // An object takes a polygon holding it; outside every polygon it keeps its
 // link, and only without one does the nearest polygon within a grid step
 // (1024 here) take it.
