@@ -41,9 +41,11 @@ void CopyList(const std::vector<std::unique_ptr<T>>& from, std::vector<std::uniq
     }
 }
 
-// Points beyond the element's own room take heap storage of their own.
+// Points beyond the element's own room take heap storage of their own (and
+// a word for its size).
 size_t HeapPoints(const PointList& points) {
-    return points.capacity() > PointList::kInline ? points.capacity() : 0;
+    const size_t n = points.HeapCapacity();
+    return n ? n + 1 : 0;
 }
 
 template <class T>

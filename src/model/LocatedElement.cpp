@@ -2,7 +2,7 @@
 
 namespace vask {
 
-LocatedElement::LocatedElement(ElementKind k) : MapElement(k), location_(std::make_unique<MapPoint>()) {
+LocatedElement::LocatedElement(ElementKind k) : MapElement(k, &slots_), location_(std::make_unique<MapPoint>()) {
     points.push_back(location_.get());
 }
 

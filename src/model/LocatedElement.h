@@ -11,6 +11,8 @@ class MapPolygon;
 // Base of objects and annotations: they own one private location point that
 // is not in the Level's point list; points[0] always refers to it.
 class LocatedElement : public MapElement {
+    PointSlots<1> slots_;  // the location
+
 public:
     explicit LocatedElement(ElementKind k);
     LocatedElement(const LocatedElement& o);

@@ -6,7 +6,15 @@
 
 namespace vask {
 
-MapElement::MapElement(ElementKind k) : layer(CurrentLayer()), kind(k) {}
+// The copy constructor names every member; a new member changes the size and
+// stops the build until it is copied there too.
+#if defined(__x86_64__) || defined(__aarch64__)
+static_assert(sizeof(MapElement) == 48, "MapElement changed: update its copy constructor");
+#endif
+
+int32_t MapElement::InitialLayer() {
+    return CurrentLayer();
+}
 
 int MapElement::IndexOfPoint(const MapPoint* p) const {
     for (size_t i = 0; i < points.size(); ++i)

@@ -16,10 +16,9 @@ namespace vask {
 class MapPoint;
 
 // Common base of points, lines, sides, polygons, objects and annotations.
+// Each kind gives its list of points room for what it usually lists.
 class MapElement {
 public:
-    explicit MapElement(ElementKind k);
-    MapElement(const MapElement&) = default;
     MapElement& operator=(const MapElement&) = default;
     virtual ~MapElement() = default;
     VASK_POOLED_ELEMENT
@@ -48,6 +47,22 @@ public:
     void MergeSnapshot() { selected = (selected || savedSelection) ? 1 : 0; }
     void ClearSnapshot() { savedSelection = 0; }
     void SetVertexScratch(uint32_t value);
+
+protected:
+    template <size_t N>
+    MapElement(ElementKind k, PointSlots<N>* room) : layer(InitialLayer()), kind(k), points(room) {}
+    // Only as part of a copy of the whole element, which is of the same kind
+    // and so has its room for points where the original has.
+    MapElement(const MapElement& o)
+        : layer(o.layer),
+          selected(o.selected),
+          savedSelection(o.savedSelection),
+          kind(o.kind),
+          listPosition(o.listPosition),
+          points(o.points, PointList::SameRoom{}) {}
+
+private:
+    static int32_t InitialLayer();
 };
 
 }  // namespace vask

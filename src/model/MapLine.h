@@ -20,8 +20,10 @@ inline constexpr uint16_t Decorative = 0x0100;
 }  // namespace LineFlags
 
 class MapLine : public MapElement {
+    PointSlots<2> slots_;  // first, beside the list: its ends
+
 public:
-    MapLine() : MapElement(ElementKind::Line) {}
+    MapLine() : MapElement(ElementKind::Line, &slots_) {}
 
     MapPolygon* cwPolygon = nullptr;
     MapPolygon* ccwPolygon = nullptr;

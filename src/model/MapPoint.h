@@ -7,8 +7,10 @@ namespace vask {
 // An endpoint. Its position is 32-bit in memory so moves can be checked
 // before they are clamped to the file's 16 bits.
 class MapPoint : public MapElement {
+    PointSlots<1> slots_;  // for itself, beside the list
+
 public:
-    MapPoint() : MapElement(ElementKind::Point) { points.push_back(this); }
+    MapPoint() : MapElement(ElementKind::Point, &slots_) { points.push_back(this); }
     MapPoint(int32_t px, int32_t py) : MapPoint() {
         x = px;
         y = py;

@@ -35,8 +35,10 @@ enum PolygonType : int16_t {
 // Vertex slot k holds point k (in points), line k (joining point k and point
 // k+1 modulo the count) and side k.
 class MapPolygon : public MapElement {
+    PointSlots<kMaxPolygonVertices> slots_;  // its vertices; a damaged one may list more
+
 public:
-    MapPolygon() : MapElement(ElementKind::Polygon) {}
+    MapPolygon() : MapElement(ElementKind::Polygon, &slots_) {}
 
     // How many line and side slots its vertices use: a damaged polygon may
     // list more points than it has slots.

@@ -39,8 +39,10 @@ struct ExclusionPoint {
 };
 
 class MapSide : public MapElement {
+    PointSlots<2> slots_;  // its line's ends
+
 public:
-    MapSide() : MapElement(ElementKind::Side) {}
+    MapSide() : MapElement(ElementKind::Side, &slots_) {}
 
     uint16_t type = SideFull;
     uint16_t flags = 0;

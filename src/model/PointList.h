@@ -1,10 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -12,9 +14,29 @@ namespace vask {
 
 class MapPoint;
 
-// The points an element lists, with the interface of a vector. Up to eight
-// (the most a polygon stores) live inside the element, so making an element
-// costs no allocation for its points; longer lists move to the heap.
+// Room for the first N points of an element's list, inside the element. It
+// holds no state of its own: the list decides what is in use, so copying an
+// element copies nothing here (the list copies what it uses).
+template <size_t N>
+class PointSlots {
+public:
+    PointSlots() {}  // NOLINT: left unset, the list writes before it reads
+    PointSlots(const PointSlots&) {}
+    PointSlots& operator=(const PointSlots&) { return *this; }
+
+private:
+    MapPoint* slots_[N];
+};
+
+// The points an element lists, with the interface of a vector. The owning
+// element gives it room for as many as its kind usually lists (PointSlots),
+// so making or copying an element costs no allocation for its points; longer
+// lists move to the heap. Copies and moves carry the points over, never the
+// room: a list always uses its own owner's room.
+//
+// The room is found at a fixed distance from the list, so the list can be
+// reached through any element, and stays 16 bytes. A list made on its own has
+// no room and keeps its points on the heap.
 class PointList {
 public:
     using value_type = MapPoint*;
@@ -28,23 +50,42 @@ public:
     using const_iterator = MapPoint* const*;
     using reverse_iterator = std::reverse_iterator<iterator>;
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
-    static constexpr size_t kInline = 8;
 
     PointList() = default;
     PointList(std::initializer_list<MapPoint*> l) { assign(l.begin(), l.end()); }
     PointList(const std::vector<MapPoint*>& v) { assign(v.begin(), v.end()); }  // NOLINT: as a vector
     PointList(const PointList& o) { assign(o.begin(), o.end()); }
-    PointList(PointList&& o) noexcept { Take(o); }
-    ~PointList() { Release(); }
+    // Not noexcept: a list without room of its own that takes the points of
+    // an element's room needs heap storage for them.
+    PointList(PointList&& o) { Take(o); }
+    ~PointList() { FreeHeap(); }
+
+    // A list that keeps its first points in `room`, storage of the object
+    // that holds the list, at most 32 KB from it.
+    template <size_t N>
+    explicit PointList(PointSlots<N>* room) : PointList(static_cast<void*>(room), N) {}
+    // For the base of an element copied whole: the copy is of the same kind,
+    // so its room lies where the original's does.
+    struct SameRoom {};
+    PointList(const PointList& o, SameRoom) : slotOffset_(o.slotOffset_), slotCount_(o.slotCount_) {
+        data_ = Slots();
+        assign(o.begin(), o.end());
+    }
 
     PointList& operator=(const PointList& o) {
         if (this != &o) assign(o.begin(), o.end());
         return *this;
     }
-    PointList& operator=(PointList&& o) noexcept {
+    PointList& operator=(PointList&& o) {
         if (this != &o) {
-            Release();
-            Take(o);
+            if (o.OnHeap() && o.size_ > slotCount_) {
+                FreeHeap();
+                Take(o);
+            } else {
+                assign(o.begin(), o.end());
+                o.clear();
+                o.FreeHeap();
+            }
         }
         return *this;
     }
@@ -60,7 +101,12 @@ public:
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    size_t capacity() const { return capacity_; }
+    size_t capacity() const { return OnHeap() ? HeapCapacity() : slotCount_; }
+    // Entries of heap storage the list holds: 0 while its points are in the
+    // owner's room.
+    size_t HeapCapacity() const { return OnHeap() ? reinterpret_cast<const size_t*>(data_)[-1] : 0; }
+    // How many points fit in the owner's room.
+    size_t SlotCount() const { return slotCount_; }
     MapPoint** data() { return data_; }
     MapPoint* const* data() const { return data_; }
 
@@ -91,11 +137,11 @@ public:
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
     void reserve(size_t n) {
-        if (n > capacity_) Grow(n);
+        if (n > capacity()) Grow(n);
     }
     void clear() { size_ = 0; }
     void push_back(MapPoint* p) {
-        if (size_ == capacity_) Grow(size_ * 2);
+        if (size_ == capacity()) Grow(size_ * 2);
         data_[size_++] = p;
     }
     MapPoint*& emplace_back(MapPoint* p) {
@@ -109,15 +155,24 @@ public:
         size_ = uint32_t(n);
     }
     void assign(size_t n, MapPoint* value) {
-        clear();
-        resize(n, value);
+        Room(n);
+        std::fill(data_, data_ + n, value);
+        size_ = uint32_t(n);
     }
+    // Replacing the whole list goes back to the owner's room when the new
+    // points fit, so that a copy of a list that once grew costs no more.
     template <std::input_iterator It>
     void assign(It first, It last) {
         if constexpr (std::forward_iterator<It>) {
             const size_t n = size_t(std::distance(first, last));
-            reserve(n);
-            std::copy(first, last, data_);
+            if (n <= slotCount_ && OnHeap()) {
+                // `first` may point into the heap storage about to go.
+                std::copy(first, last, Slots());
+                FreeHeap();
+            } else {
+                Room(n);
+                std::copy(first, last, data_);
+            }
             size_ = uint32_t(n);
         } else {
             clear();
@@ -128,7 +183,7 @@ public:
 
     iterator insert(const_iterator pos, MapPoint* value) {
         const size_t at = size_t(pos - data_);
-        if (size_ == capacity_) Grow(size_ * 2);
+        if (size_ == capacity()) Grow(size_ * 2);
         std::copy_backward(data_ + at, data_ + size_, data_ + size_ + 1);
         data_[at] = value;
         ++size_;
@@ -152,11 +207,19 @@ public:
         size_ -= uint32_t(n);
         return data_ + at;
     }
-    void swap(PointList& o) noexcept {
+    void swap(PointList& o) {
+        if (this == &o) return;
+        if (OnHeap() && o.OnHeap()) {
+            std::swap(data_, o.data_);
+            std::swap(size_, o.size_);
+            return;
+        }
         PointList t(std::move(o));
         o = std::move(*this);
         *this = std::move(t);
     }
+
+    friend void swap(PointList& a, PointList& b) { a.swap(b); }
 
     friend bool operator==(const PointList& a, const PointList& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
@@ -166,40 +229,65 @@ public:
     }
 
 private:
-    bool OnHeap() const { return data_ != inline_; }
+    PointList(void* room, size_t count)
+        : slotOffset_(int16_t(static_cast<char*>(room) - reinterpret_cast<char*>(this))),
+          slotCount_(uint16_t(count)) {
+        assert(static_cast<char*>(room) - reinterpret_cast<char*>(this) == slotOffset_);
+        assert(count == slotCount_);
+        data_ = Slots();
+    }
+
+    MapPoint** Slots() const {
+        if (!slotCount_) return nullptr;
+        return reinterpret_cast<MapPoint**>(const_cast<char*>(reinterpret_cast<const char*>(this)) + slotOffset_);
+    }
+    bool OnHeap() const { return data_ != Slots(); }
+    // Heap storage keeps its capacity in the word before the entries.
+    static MapPoint** NewHeap(size_t n) {
+        auto* block = static_cast<size_t*>(::operator new((n + 1) * sizeof(size_t)));
+        block[0] = n;
+        return reinterpret_cast<MapPoint**>(block + 1);
+    }
+    void FreeHeap() {
+        if (OnHeap()) ::operator delete(reinterpret_cast<size_t*>(data_) - 1);
+        data_ = Slots();
+    }
     void Grow(size_t n) {
-        n = std::max<size_t>(n, 2 * kInline);
-        auto* bigger = new MapPoint*[n];
+        n = std::max<size_t>({n, 2 * size_t(slotCount_), 8});
+        MapPoint** bigger = NewHeap(n);
         std::copy(data_, data_ + size_, bigger);
-        Release();
+        FreeHeap();
         data_ = bigger;
-        capacity_ = uint32_t(n);
     }
-    void Release() {
-        if (OnHeap()) delete[] data_;
-        data_ = inline_;
-        capacity_ = kInline;
-    }
-    // Leaves `o` empty; `this` holds nothing of its own yet.
-    void Take(PointList& o) {
-        size_ = o.size_;
-        if (o.OnHeap()) {
-            data_ = o.data_;
-            capacity_ = o.capacity_;
-            o.data_ = o.inline_;
-            o.capacity_ = kInline;
-        } else {
-            data_ = inline_;
-            capacity_ = kInline;
-            std::copy(o.data_, o.data_ + o.size_, inline_);
+    // Room for n points whose old values are not kept.
+    void Room(size_t n) {
+        if (n <= slotCount_) {
+            FreeHeap();
+        } else if (n > capacity()) {
+            size_ = 0;
+            Grow(n);
         }
+    }
+    // Takes the points of `o` (leaving it empty); this list holds no heap
+    // storage yet.
+    void Take(PointList& o) {
+        if (o.OnHeap() && o.size_ > slotCount_) {
+            data_ = o.data_;
+            o.data_ = o.Slots();
+        } else {
+            data_ = Slots();
+            if (o.size_ > slotCount_) data_ = NewHeap(o.size_);
+            std::copy(o.data_, o.data_ + o.size_, data_);
+            o.FreeHeap();
+        }
+        size_ = o.size_;
         o.size_ = 0;
     }
 
-    MapPoint** data_ = inline_;
+    MapPoint** data_ = nullptr;
     uint32_t size_ = 0;
-    uint32_t capacity_ = kInline;
-    MapPoint* inline_[kInline];
+    int16_t slotOffset_ = 0;  // from this list to its room, in bytes
+    uint16_t slotCount_ = 0;
 };
 
 }  // namespace vask

@@ -791,11 +791,11 @@ private:
         __builtin_prefetch(&p->x);
         __builtin_prefetch(&p->supportingPolygon);
     }
-    // A line's ends (inline in its list of points) and faces.
+    // A line's ends (in its room for points, between its list and its faces)
+    // and faces.
     static void Ahead(const MapLine* l) {
         if (!l) return;
         __builtin_prefetch(&l->points);
-        __builtin_prefetch(reinterpret_cast<const char*>(&l->points) + sizeof(PointList) - 1);
         __builtin_prefetch(&l->cwPolygon);
         __builtin_prefetch(&l->ccwPolygon);
     }
