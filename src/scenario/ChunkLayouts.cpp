@@ -216,31 +216,31 @@ static_assert(fields::RecordBytes(kShortMissionLayout) == kShortMissionInfoSize)
 void ReadPoint(ByteReader& r, MapPoint& p) {
     ReadRecord(r, p, kPointLayout);
 }
-void WritePoint(ByteWriter& w, const MapPoint& p) {
+[[gnu::flatten]] void WritePoint(ByteWriter& w, const MapPoint& p) {
     WriteRecord(w, p, kPointLayout);
 }
 void ReadExtendedPoint(ByteReader& r, MapPoint& p) {
     ReadRecord(r, p, kExtendedPointLayout);
 }
-void WriteExtendedPoint(ByteWriter& w, const MapPoint& p) {
+[[gnu::flatten]] void WriteExtendedPoint(ByteWriter& w, const MapPoint& p) {
     WriteRecord(w, p, kExtendedPointLayout);
 }
 void ReadLine(ByteReader& r, MapLine& l) {
     Read(r, l);
 }
-void WriteLine(ByteWriter& w, const MapLine& l) {
+[[gnu::flatten]] void WriteLine(ByteWriter& w, const MapLine& l) {
     Write(w, l);
 }
 void ReadSide(ByteReader& r, MapSide& s) {
     Read(r, s);
 }
-void WriteSide(ByteWriter& w, const MapSide& s) {
+[[gnu::flatten]] void WriteSide(ByteWriter& w, const MapSide& s) {
     Write(w, s);
 }
 void ReadPolygon(ByteReader& r, MapPolygon& p) {
     Read(r, p);
 }
-void WritePolygon(ByteWriter& w, const MapPolygon& p) {
+[[gnu::flatten]] void WritePolygon(ByteWriter& w, const MapPolygon& p) {
     Write(w, p);
 }
 void ReadObject(ByteReader& r, MapObject& o) {
@@ -274,19 +274,19 @@ void WritePlatform(ByteWriter& w, const Platform& p) {
     Write(w, p);
 }
 
-void ReadPointBytes(const uint8_t* record, MapPoint& p) {
+[[gnu::flatten]] void ReadPointBytes(const uint8_t* record, MapPoint& p) {
     ReadWhole(record, p, kPointLayout);
 }
-void ReadExtendedPointBytes(const uint8_t* record, MapPoint& p) {
+[[gnu::flatten]] void ReadExtendedPointBytes(const uint8_t* record, MapPoint& p) {
     ReadWhole(record, p, kExtendedPointLayout);
 }
-void ReadLineBytes(const uint8_t* record, MapLine& l) {
+[[gnu::flatten]] void ReadLineBytes(const uint8_t* record, MapLine& l) {
     ReadWhole(record, l, Table<MapLine>::fields);
 }
-void ReadSideBytes(const uint8_t* record, MapSide& s) {
+[[gnu::flatten]] void ReadSideBytes(const uint8_t* record, MapSide& s) {
     ReadWhole(record, s, Table<MapSide>::fields);
 }
-void ReadPolygonBytes(const uint8_t* record, MapPolygon& p) {
+[[gnu::flatten]] void ReadPolygonBytes(const uint8_t* record, MapPolygon& p) {
     ReadWhole(record, p, Table<MapPolygon>::fields);
 }
 
