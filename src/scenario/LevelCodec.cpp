@@ -403,13 +403,23 @@ private:
     }
 
     void LinkLine(MapLine& l, size_t i) {
+        // The ends as set here, not read back from the list just written
+        // (which would wait for those writes to land).
+        MapPoint* start = nullptr;
+        MapPoint* end = nullptr;
         if (l.points.empty()) {
             MapPoint* a = points_.Link(l.endpointIndexes[0]);
             MapPoint* b = points_.Link(l.endpointIndexes[1]);
-            if (a && b)
+            if (a && b) {
                 l.points = {a, b};
-            else
+                start = a;
+                end = b;
+            } else {
                 badLineEnds_->Add(i);
+            }
+        } else if (l.points.size() == 2) {
+            start = l.points[0];
+            end = l.points[1];
         }
         l.cwPolygon = polygons_.Link(l.cwPolygonOwner);
         l.ccwPolygon = polygons_.Link(l.ccwPolygonOwner);
@@ -421,9 +431,7 @@ private:
         for (int16_t s : {l.cwSideIndex, l.ccwSideIndex})
             if (s >= 0 && size_t(s) < firstLine_.size() && firstLine_[size_t(s)] == NONE)
                 firstLine_[size_t(s)] = int(i);
-        const bool ends = l.points.size() == 2;
-        faces_[i] = {ends ? l.points[0] : nullptr, ends ? l.points[1] : nullptr, l.cwSideIndex,
-                     l.ccwSideIndex,       l.cwPolygonOwner,                   l.ccwPolygonOwner};
+        faces_[i] = {start, end, l.cwSideIndex, l.ccwSideIndex, l.cwPolygonOwner, l.ccwPolygonOwner};
     }
 
     void LinkSide(MapSide& s, size_t k) {
