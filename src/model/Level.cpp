@@ -24,7 +24,12 @@ int Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<MapElement>& e
 // back to back are released together.
 template <class T>
 void Sweep(std::vector<std::unique_ptr<T>>& list, ElementSweep& sweep) {
-    for (auto& e : list) sweep.Delete(e.release());
+    // Each element is read once, at its start: ask for it a few ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size()) __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead].get()) - 8);
+        sweep.Delete(list[i].release());
+    }
     list.clear();
 }
 
