@@ -19,6 +19,21 @@
 
 namespace vask {
 
+// The positions of a list laid out back to back, from addresses alone. (Here
+// rather than inside SavePositions: clang 14 leaves the code of a member
+// template there undefined.)
+template <class T>
+struct AddressRange {
+    uintptr_t base = 0;
+    size_t bytes = 0;
+    int Of(const T* e) const {
+        // Unsigned: an address below the first, null too, is far past the end.
+        const size_t offset = size_t(reinterpret_cast<uintptr_t>(e) - base);
+        return offset < bytes && offset % kStep == 0 ? int(offset / kStep) : NONE;
+    }
+    static constexpr size_t kStep = ElementRun::Footprint(sizeof(T));
+};
+
 // Positions of the level's elements for the records that name them. A list
 // whose elements lie back to back in its order (as a level just read has
 // them) gives a position from the address alone, without visiting the
@@ -43,16 +58,7 @@ public:
     // level just read): a copy the preparation keeps in registers, and every
     // position fits its 16-bit field as it is.
     template <class T>
-    struct Range {
-        uintptr_t base = 0;
-        size_t bytes = 0;
-        int Of(const T* e) const {
-            // Unsigned: an address below the first, null too, is far past the end.
-            const size_t offset = size_t(reinterpret_cast<uintptr_t>(e) - base);
-            return offset < bytes && offset % kStep == 0 ? int(offset / kStep) : NONE;
-        }
-        static constexpr size_t kStep = ElementRun::Footprint(sizeof(T));
-    };
+    using Range = AddressRange<T>;
     struct Lean {
         Range<MapPoint> points;
         Range<MapLine> lines;
