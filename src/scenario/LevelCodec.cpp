@@ -369,9 +369,10 @@ private:
         const MapLine& proto = Defaults().line;
         const uint8_t* record = body.Here();
         for (size_t j = 0; j < n; ++j, record += layout::kLineSize) {
+            const size_t i = level_.lines.size();
             MapLine& l = Fresh(lines_, proto, level_.lines);
             layout::ReadLineBytes(record, l);
-            LinkLine(l, size_t(l.listPosition));
+            LinkLine(l, i);
         }
     }
 
@@ -382,12 +383,13 @@ private:
         const MapSide& proto = Defaults().side;
         const uint8_t* record = body.Here();
         for (size_t j = 0; j < n; ++j, record += layout::kSideSize) {
+            const size_t k = level_.sides.size();
             MapSide& s = Fresh(sides_, proto, level_.sides);
             layout::ReadSideBytes(record, s);
             if (linesRead)
-                LinkSide(s, size_t(s.listPosition));
+                LinkSide(s, k);
             else
-                unlinkedSides_.push_back(size_t(s.listPosition));
+                unlinkedSides_.push_back(k);
         }
     }
 
@@ -396,9 +398,10 @@ private:
         const MapPolygon& proto = Defaults().polygon;
         const uint8_t* record = body.Here();
         for (size_t j = 0; j < n; ++j, record += layout::kPolygonSize) {
+            const size_t i = level_.polygons.size();
             MapPolygon& p = Fresh(polygons_, proto, level_.polygons);
             layout::ReadPolygonBytes(record, p);
-            LinkPolygon(p, size_t(p.listPosition));
+            LinkPolygon(p, i);
         }
     }
 

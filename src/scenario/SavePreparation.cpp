@@ -307,8 +307,9 @@ void ComputeExclusionZone(MapSide& side) {
     const MapPoint* a = line->Start();
     const MapPoint* b = line->End();
     if (line->ccwPolygon && line->ccwPolygon == side.polygon) std::swap(a, b);
-    double dx = double(int64_t(b->x) - a->x);
-    double dy = double(int64_t(b->y) - a->y);
+    const int32_t ax = a->x, ay = a->y, bx = b->x, by = b->y;
+    double dx = double(int64_t(bx) - ax);
+    double dy = double(int64_t(by) - ay);
     double len = std::sqrt(dx * dx + dy * dy);
     double ox = 0, oy = 0;
     if (len > 0) {
@@ -317,15 +318,23 @@ void ComputeExclusionZone(MapSide& side) {
         oy = (ux * s + uy * c) * 256.0;
     }
     // Toward zero, then into 16 bits; the value is finite (len > 0 or 0).
+    // Branches rather than selects: they are foreseen, and keep the
+    // conversions off one long chain.
     auto store = [](double v) -> int16_t {
         if (v >= double(INT16_MAX)) return INT16_MAX;
         if (v <= double(INT16_MIN)) return INT16_MIN;
         return int16_t(int32_t(v));
     };
-    side.exclusion[0] = {store(a->x + ox), store(a->y + oy)};
-    side.exclusion[1] = {store(b->x + ox), store(b->y + oy)};
-    side.exclusion[2] = {layout::ClampToI16(a->x), layout::ClampToI16(a->y)};
-    side.exclusion[3] = {layout::ClampToI16(b->x), layout::ClampToI16(b->y)};
+    auto clamp = [](int32_t v) -> int16_t {
+        if (v > INT16_MAX) return INT16_MAX;
+        if (v < INT16_MIN) return INT16_MIN;
+        return int16_t(v);
+    };
+    const ExclusionPoint zone[4] = {{store(ax + ox), store(ay + oy)},
+                                    {store(bx + ox), store(by + oy)},
+                                    {clamp(ax), clamp(ay)},
+                                    {clamp(bx), clamp(by)}};
+    std::copy(std::begin(zone), std::end(zone), side.exclusion);
 }
 
 void ComputeExclusionZones(Level& level) {
