@@ -393,24 +393,10 @@ TEST_F(SavePreparationTest, ExclusionZonesUseTheGivenAngle) {
     EXPECT_EQ(lineless->exclusion[0].x, Defaults().side.exclusion[0].x) << "left as it was";
 }
 
-TEST_F(SavePreparationTest, ZeroLengthLineGivesAZoneWithoutOffset) {
-    MapPoint* p = build.Point(100, 200);
-    auto l = NewFromDefault<MapLine>();
-    l->points = {p, p};
-    MapLine* line = level.Add(std::move(l));
-    auto s = NewFromDefault<MapSide>();
-    s->line = line;
-    MapSide* side = level.Add(std::move(s));
-    ComputeExclusionZones(level);
-    for (const auto& e : side->exclusion) {
-        EXPECT_EQ(e.x, 100);
-        EXPECT_EQ(e.y, 200);
-    }
-}
-
 // Zones and lengths go toward zero and into 16 bits. The offset of a side
 // running along y has an x part of exactly 256 and a y part of 256 cos a, a
-// hair from zero, so y coordinates land just off whole numbers.
+// hair from zero, so y coordinates land just off whole numbers. A line of no
+// length gives a zone without offset.
 TEST_F(SavePreparationTest, ZonesAndLengthsTruncateTowardZeroAndClamp) {
     struct Case {
         const char* name;
@@ -424,6 +410,7 @@ TEST_F(SavePreparationTest, ZonesAndLengthsTruncateTowardZeroAndClamp) {
         {"up at the left edge", -32700, 0, -32700, 1000, 1000, {-32768, 0}, {-32768, 999}},
         {"longer than 16 bits", -30000, 0, 30000, 0, 32767, {-30000, 256}, {29999, 256}},
         {"a diagonal step", 0, 0, 1, 1, 1, {-181, 181}, {-180, 182}},
+        {"no length", 100, 200, 100, 200, 0, {100, 200}, {100, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,6 +433,10 @@ TEST_F(SavePreparationTest, ZonesAndLengthsTruncateTowardZeroAndClamp) {
         EXPECT_EQ(side->exclusion[0].y, c.near0.y);
         EXPECT_EQ(side->exclusion[1].x, c.near1.x);
         EXPECT_EQ(side->exclusion[1].y, c.near1.y);
+        EXPECT_EQ(side->exclusion[2].x, c.ax);
+        EXPECT_EQ(side->exclusion[2].y, c.ay);
+        EXPECT_EQ(side->exclusion[3].x, c.bx);
+        EXPECT_EQ(side->exclusion[3].y, c.by);
     }
 }
 
