@@ -24,10 +24,13 @@ int Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<MapElement>& e
 // back to back are released together.
 template <class T>
 void Sweep(std::vector<std::unique_ptr<T>>& list, ElementSweep& sweep) {
-    // Each element is read once, at its start: ask for it a few ahead.
+    // Each element is read once, at its start and at the word before it (the
+    // run it came from): ask for that a few ahead.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (i + kAhead < list.size()) __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead].get()) - 8);
+        if (i + kAhead < list.size())
+            __builtin_prefetch(
+                reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(list[i + kAhead].get()) - sizeof(void*)));
         sweep.Delete(list[i].release());
     }
     list.clear();

@@ -4,8 +4,8 @@
 // they name (snapped to a grid line beside a slanted edge).
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
