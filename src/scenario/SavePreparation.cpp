@@ -68,12 +68,12 @@ int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize) {
 
 template <class T>
 SavePositions::List<T>::List(std::vector<std::unique_ptr<T>>& list) : list_(list) {
-    if (list.size() > size_t(INT32_MAX) / kStep) return;
-    const char* first = list.empty() ? nullptr : reinterpret_cast<const char*>(list[0].get());
+    constexpr size_t kStep = AddressRange<T>::kStep;
+    if (list.empty() || list.size() > size_t(INT32_MAX) / kStep) return;
+    const auto first = reinterpret_cast<uintptr_t>(list[0].get());
     for (size_t i = 0; i < list.size(); ++i)
-        if (reinterpret_cast<const char*>(list[i].get()) != first + i * kStep) return;
-    base_ = first;
-    bytes_ = list.size() * kStep;
+        if (reinterpret_cast<uintptr_t>(list[i].get()) != first + i * kStep) return;
+    range_ = AddressRange<T>{first, list.size() * kStep};
 }
 
 SavePositions::SavePositions(Level& level)

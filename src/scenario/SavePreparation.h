@@ -57,13 +57,11 @@ public:
     // and polygons all lie back to back and number at most 32767 each (a
     // level just read): a copy the preparation keeps in registers, and every
     // position fits its 16-bit field as it is.
-    template <class T>
-    using Range = AddressRange<T>;
     struct Lean {
-        Range<MapPoint> points;
-        Range<MapLine> lines;
-        Range<MapSide> sides;
-        Range<MapPolygon> polygons;
+        AddressRange<MapPoint> points;
+        AddressRange<MapLine> lines;
+        AddressRange<MapSide> sides;
+        AddressRange<MapPolygon> polygons;
     };
     // Null unless the level is laid out so.
     const Lean* LeanPositions() const { return lean_ ? &*lean_ : nullptr; }
@@ -74,17 +72,13 @@ private:
     public:
         explicit List(std::vector<std::unique_ptr<T>>& list);
         // Set when the list lies back to back and fits 16 bits.
-        std::optional<Range<T>> Lean() const {
-            if (!base_ || list_.size() > size_t(INT16_MAX)) return std::nullopt;
-            return Range<T>{reinterpret_cast<uintptr_t>(base_), bytes_};
+        std::optional<AddressRange<T>> Lean() const {
+            if (list_.size() > size_t(INT16_MAX)) return std::nullopt;
+            return range_;
         }
         int Of(const T* e) const {
             if (!e) return NONE;
-            if (base_) {
-                // Unsigned: an address below the first is far past the end.
-                const size_t offset = size_t(reinterpret_cast<const char*>(e) - base_);
-                return offset < bytes_ && offset % kStep == 0 ? int(offset / kStep) : NONE;
-            }
+            if (range_) return range_->Of(e);
             if (At(e)) return int(e->listPosition);
             if (numbered_) return NONE;
             for (size_t i = 0; i < list_.size(); ++i) list_[i]->listPosition = int32_t(i);
@@ -93,14 +87,12 @@ private:
         }
 
     private:
-        static constexpr size_t kStep = ElementRun::Footprint(sizeof(T));
         bool At(const T* e) const {
             const int32_t i = e->listPosition;
             return i >= 0 && size_t(i) < list_.size() && list_[size_t(i)].get() == e;
         }
         std::vector<std::unique_ptr<T>>& list_;
-        const char* base_ = nullptr;  // the first element, when back to back
-        size_t bytes_ = 0;
+        std::optional<AddressRange<T>> range_;  // when back to back
         mutable bool numbered_ = false;
     };
 
