@@ -44,6 +44,12 @@ class MapSide : public MapElement {
 public:
     MapSide() : MapElement(ElementKind::Side, &slots_) {}
 
+private:
+    // The stored fields below lie as in the file, so a record is copied whole;
+    // this puts the 32-bit ambient delta, 58 bytes in, on a 4-byte boundary.
+    [[maybe_unused]] uint16_t spacer_ = 0;
+
+public:
     uint16_t type = SideFull;
     uint16_t flags = 0;
     SideTexture primary;

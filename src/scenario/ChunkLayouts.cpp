@@ -1,6 +1,7 @@
 #include "scenario/ChunkLayouts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <tuple>
 #include <type_traits>
@@ -71,6 +72,8 @@ template <class In, class Tuple, class R>
 void ReadFields(In& r, R& record, const Tuple& layout);
 template <class Out, class Tuple, class R>
 void WriteFields(Out& w, const R& record, const Tuple& layout);
+template <class Tuple, class R>
+void ReadWhole(const uint8_t* bytes, R& record, const Tuple& layout);
 
 template <Stored S, class In>
 int64_t ReadStored(In& r) {
@@ -150,13 +153,140 @@ void ReadRecord(ByteReader& r, R& record, const Tuple& layout) {
         ReadFields(r, record, layout);
         return;
     }
-    RecordCursor c{nullptr, r.Here()};
-    ReadFields(c, record, layout);
+    ReadWhole(r.Here(), record, layout);
     r.Skip(bytes);
+}
+
+// A record whose stored fields lie in memory as in the file (same order and
+// widths, nothing between them) is copied whole, swapping every 16-bit word;
+// the plan lists what that swap gets wrong: the 32-bit fields, whose halves
+// change places too, and the raw bytes, which are not swapped at all.
+struct SwapSpot {
+    size_t at = 0, bytes = 0;
+    bool raw = false;
+};
+struct SwapPlan {
+    static constexpr size_t kMaxSpots = 8;
+    bool bulk = std::endian::native == std::endian::little;
+    size_t count = 0;
+    SwapSpot spots[kMaxSpots]{};
+    constexpr void Add(SwapSpot s) {
+        if (count == kMaxSpots)
+            bulk = false;
+        else
+            spots[count++] = s;
+    }
+};
+
+template <class Tuple>
+constexpr void PlanSwaps(SwapPlan& plan, size_t& at, const Tuple& layout) {
+    fields::ForEach(layout, [&](const auto& f) {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (F::kKind == Kind::Int) {
+            constexpr size_t width = fields::WidthOf(F::kStored);
+            if (sizeof(typename F::Value) != width) plan.bulk = false;
+            if (width == 4)
+                for (size_t i = 0; i < F::kCount; ++i) plan.Add({at + 4 * i, 4, false});
+            at += F::kBytes;
+        } else if constexpr (F::kKind == Kind::Raw) {
+            if (at % 2 || F::kBytes % 2) plan.bulk = false;
+            plan.Add({at, F::kBytes, true});
+            at += F::kBytes;
+        } else if constexpr (F::kKind == Kind::Group) {
+            for (size_t i = 0; i < F::kCount; ++i) PlanSwaps(plan, at, F::Fields());
+        } else {
+            plan.bulk = false;  // a gap holds nothing in memory
+            at += F::kBytes;
+        }
+    });
+}
+
+template <class Tuple>
+constexpr SwapPlan kSwapPlan = [] {
+    SwapPlan plan;
+    size_t at = 0;
+    PlanSwaps(plan, at, Tuple{});
+    return plan;
+}();
+
+// Whether every stored field of `record` starts where the one before ends;
+// `next` is where the next one must start (null before the first).
+template <class Tuple, class R>
+void CheckPlaced(const R& record, const Tuple& layout, const uint8_t*& first, const uint8_t*& next,
+                 bool& ok) {
+    auto at = [&](const void* p, size_t bytes) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        if (!first) first = next = b;
+        ok = ok && b == next;
+        next = b + bytes;
+    };
+    fields::ForEach(layout, [&](const auto& f) {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (F::kKind == Kind::Int) {
+            for (size_t i = 0; i < F::kCount; ++i) at(&F::Ref(record, i), fields::WidthOf(F::kStored));
+        } else if constexpr (F::kKind == Kind::Raw) {
+            at(F::Data(record), F::kBytes);
+        } else if constexpr (F::kKind == Kind::Group) {
+            for (size_t i = 0; i < F::kCount; ++i) CheckPlaced(F::Ref(record, i), F::Fields(), first, next, ok);
+        } else {
+            ok = false;
+        }
+    });
+}
+
+// Where in an R its stored bytes start, or -1 when they do not lie as in the
+// file (found once, on a record made for the purpose).
+template <class R, class Tuple>
+ptrdiff_t FileOrderOffset() {
+    static const ptrdiff_t offset = [] {
+        if constexpr (!kSwapPlan<Tuple>.bulk || !std::is_default_constructible_v<R>) {
+            return ptrdiff_t(-1);
+        } else {
+            const R probe{};
+            const uint8_t* first = nullptr;
+            const uint8_t* next = nullptr;
+            bool ok = true;
+            CheckPlaced(probe, Tuple{}, first, next, ok);
+            if (!ok || !first || size_t(next - first) != kLayoutBytes<Tuple>) return ptrdiff_t(-1);
+            return first - reinterpret_cast<const uint8_t*>(&probe);
+        }
+    }();
+    return offset;
+}
+
+// Big-endian bytes to native ones or back: the same swap either way.
+template <class Tuple>
+void SwapCopy(const uint8_t* from, uint8_t* to) {
+    constexpr size_t bytes = kLayoutBytes<Tuple>;
+    static_assert(bytes % 2 == 0);
+    for (size_t i = 0; i < bytes; i += 2) {
+        uint16_t v;
+        std::memcpy(&v, from + i, 2);
+        v = __builtin_bswap16(v);
+        std::memcpy(to + i, &v, 2);
+    }
+    constexpr SwapPlan plan = kSwapPlan<Tuple>;
+    for (size_t k = 0; k < plan.count; ++k) {
+        const SwapSpot& s = plan.spots[k];
+        if (s.raw) {
+            std::memcpy(to + s.at, from + s.at, s.bytes);
+        } else {
+            uint32_t v;
+            std::memcpy(&v, to + s.at, 4);
+            v = v >> 16 | v << 16;
+            std::memcpy(to + s.at, &v, 4);
+        }
+    }
 }
 
 template <class Tuple, class R>
 void ReadWhole(const uint8_t* bytes, R& record, const Tuple& layout) {
+    if constexpr (kSwapPlan<Tuple>.bulk) {
+        if (const ptrdiff_t at = FileOrderOffset<R, Tuple>(); at >= 0) {
+            SwapCopy<Tuple>(bytes, reinterpret_cast<uint8_t*>(&record) + at);
+            return;
+        }
+    }
     RecordCursor c{nullptr, bytes};
     ReadFields(c, record, layout);
 }
@@ -167,7 +297,14 @@ void WriteRecord(ByteWriter& w, const R& record, const Tuple& layout) {
         WriteFields(w, record, layout);
         return;
     }
-    RecordCursor c{w.Append(kLayoutBytes<Tuple>), nullptr};
+    uint8_t* out = w.Append(kLayoutBytes<Tuple>);
+    if constexpr (kSwapPlan<Tuple>.bulk) {
+        if (const ptrdiff_t at = FileOrderOffset<R, Tuple>(); at >= 0) {
+            SwapCopy<Tuple>(reinterpret_cast<const uint8_t*>(&record) + at, out);
+            return;
+        }
+    }
+    RecordCursor c{out, nullptr};
     WriteFields(c, record, layout);
 }
 
@@ -288,6 +425,12 @@ void WritePlatform(ByteWriter& w, const Platform& p) {
 }
 [[gnu::flatten]] void ReadPolygonBytes(const uint8_t* record, MapPolygon& p) {
     ReadWhole(record, p, Table<MapPolygon>::fields);
+}
+
+RecordCopies RecordsCopiedWhole() {
+    return {FileOrderOffset<MapLine, std::decay_t<decltype(Table<MapLine>::fields)>>() >= 0,
+            FileOrderOffset<MapSide, std::decay_t<decltype(Table<MapSide>::fields)>>() >= 0,
+            FileOrderOffset<MapPolygon, std::decay_t<decltype(Table<MapPolygon>::fields)>>() >= 0};
 }
 
 void ReadOldPlatform(ByteReader& r, Platform& p) {

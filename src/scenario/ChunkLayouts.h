@@ -69,6 +69,13 @@ void ReadExtendedPointBytes(const uint8_t* record, MapPoint& p);
 void ReadLineBytes(const uint8_t* record, MapLine& l);
 void ReadSideBytes(const uint8_t* record, MapSide& s);
 void ReadPolygonBytes(const uint8_t* record, MapPolygon& p);
+// Which geometric records are copied whole, with their bytes swapped in bulk,
+// because their stored fields lie in memory as in the file; the others are
+// read and written field by field, to the same bytes, only slower.
+struct RecordCopies {
+    bool line, side, polygon;
+};
+RecordCopies RecordsCopiedWhole();
 // The 86-byte variant has no name extension (it reads as 0).
 void ReadMissionInfo(ByteReader& r, MissionInfo& m, bool withNameExtension);
 void WriteMissionInfo(ByteWriter& w, const MissionInfo& m);

@@ -718,8 +718,7 @@ public:
 
         List(tag::LINS, level_.lines, layout::WriteLine);
         List(tag::POLY, level_.polygons, layout::WritePolygon);
-        // Each side's exclusion zone just before its record, while it is at hand.
-        List(tag::SIDS, level_.sides, layout::WriteSide, [](MapSide& s) { ComputeExclusionZone(s); });
+        List(tag::SIDS, level_.sides, layout::WriteSide);
         Plain(tag::LITE, level_.lightsources, layout::WriteLight);
         List(tag::OBJS, level_.objects, layout::WriteObject);
         if (!image) Single(tag::Minf, [&] { layout::WriteMissionInfo(w_, level_.missionInfo); });

@@ -57,6 +57,51 @@ const MapPolygon* Across(const MapLine& line, const MapPolygon* own) {
     return nullptr;
 }
 
+// The zone of `side` on `line` from a to b, whose length is `len` (the same
+// either way round).
+void StoreExclusionZone(MapSide& side, const MapLine& line, const MapPoint& start, const MapPoint& end,
+                        double len) {
+    static const double c = std::cos(1.5707963268);
+    static const double s = std::sin(1.5707963268);
+    const MapPoint* a = &start;
+    const MapPoint* b = &end;
+    if (line.ccwPolygon && line.ccwPolygon == side.polygon) std::swap(a, b);
+    const int32_t ax = a->x, ay = a->y, bx = b->x, by = b->y;
+    double dx = double(int64_t(bx) - ax);
+    double dy = double(int64_t(by) - ay);
+    double ox = 0, oy = 0;
+    if (len > 0) {
+        double ux = dx / len, uy = dy / len;
+        ox = (ux * c - uy * s) * 256.0;
+        oy = (ux * s + uy * c) * 256.0;
+    }
+    // Toward zero, then into 16 bits; the value is finite (len > 0 or 0).
+    // Branches rather than selects: they are foreseen, and keep the
+    // conversions off one long chain.
+    auto store = [](double v) -> int16_t {
+        if (v >= double(INT16_MAX)) return INT16_MAX;
+        if (v <= double(INT16_MIN)) return INT16_MIN;
+        return int16_t(int32_t(v));
+    };
+    auto clamp = [](int32_t v) -> int16_t {
+        if (v > INT16_MAX) return INT16_MAX;
+        if (v < INT16_MIN) return INT16_MIN;
+        return int16_t(v);
+    };
+    const ExclusionPoint zone[4] = {{store(ax + ox), store(ay + oy)},
+                                    {store(bx + ox), store(by + oy)},
+                                    {clamp(ax), clamp(ay)},
+                                    {clamp(bx), clamp(by)}};
+    std::copy(std::begin(zone), std::end(zone), side.exclusion);
+}
+
+// Whether the preparation of the side's line gave it its zone: a line of the
+// level prepares the sides on its faces that name it.
+bool ZoneFromLine(const SavePositions& pos, const MapSide& side) {
+    const MapLine* line = side.line;
+    return line && (line->cwSide == &side || line->ccwSide == &side) && pos.Of(line) != NONE;
+}
+
 }  // namespace
 
 int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize) {
@@ -161,6 +206,9 @@ void PrepareLine(MapLine& line, const Indexes& index) {
         double dy = double(int64_t(b->y) - a->y);
         const double length = std::sqrt(dx * dx + dy * dy);
         line.length = length >= double(INT16_MAX) ? INT16_MAX : int16_t(int32_t(length));
+        // The zones of its sides share the length, while the ends are at hand.
+        for (MapSide* s : {line.cwSide, line.ccwSide})
+            if (s && s->line == &line) StoreExclusionZone(*s, line, *a, *b, length);
     } else {
         line.length = 0;
     }
@@ -222,6 +270,7 @@ void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
 }
 
 void PrepareRecord(SaveContext& ctx, MapSide& side) {
+    if (!ZoneFromLine(ctx.positions, side)) ComputeExclusionZone(side);
     WithIndexes(ctx.positions, [&](const auto& index) {
         side.polygonIndex = index(side.polygon);
         side.lineIndex = index(side.line);
@@ -300,41 +349,13 @@ void PrepareRecord(SaveContext& ctx, Platform& platform) {
 }
 
 void ComputeExclusionZone(MapSide& side) {
-    static const double c = std::cos(1.5707963268);
-    static const double s = std::sin(1.5707963268);
     const MapLine* line = side.line;
     if (!line || !line->Start() || !line->End()) return;
     const MapPoint* a = line->Start();
     const MapPoint* b = line->End();
-    if (line->ccwPolygon && line->ccwPolygon == side.polygon) std::swap(a, b);
-    const int32_t ax = a->x, ay = a->y, bx = b->x, by = b->y;
-    double dx = double(int64_t(bx) - ax);
-    double dy = double(int64_t(by) - ay);
-    double len = std::sqrt(dx * dx + dy * dy);
-    double ox = 0, oy = 0;
-    if (len > 0) {
-        double ux = dx / len, uy = dy / len;
-        ox = (ux * c - uy * s) * 256.0;
-        oy = (ux * s + uy * c) * 256.0;
-    }
-    // Toward zero, then into 16 bits; the value is finite (len > 0 or 0).
-    // Branches rather than selects: they are foreseen, and keep the
-    // conversions off one long chain.
-    auto store = [](double v) -> int16_t {
-        if (v >= double(INT16_MAX)) return INT16_MAX;
-        if (v <= double(INT16_MIN)) return INT16_MIN;
-        return int16_t(int32_t(v));
-    };
-    auto clamp = [](int32_t v) -> int16_t {
-        if (v > INT16_MAX) return INT16_MAX;
-        if (v < INT16_MIN) return INT16_MIN;
-        return int16_t(v);
-    };
-    const ExclusionPoint zone[4] = {{store(ax + ox), store(ay + oy)},
-                                    {store(bx + ox), store(by + oy)},
-                                    {clamp(ax), clamp(ay)},
-                                    {clamp(bx), clamp(by)}};
-    std::copy(std::begin(zone), std::end(zone), side.exclusion);
+    const double dx = double(int64_t(b->x) - a->x);
+    const double dy = double(int64_t(b->y) - a->y);
+    StoreExclusionZone(side, *line, *a, *b, std::sqrt(dx * dx + dy * dy));
 }
 
 void ComputeExclusionZones(Level& level) {

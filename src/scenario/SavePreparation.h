@@ -131,7 +131,9 @@ int KeptRecordCount(const Level& level, uint32_t tag, size_t recordSize);
 void PrepareLevel(Level& level, ReportSink* report = nullptr);
 
 // Each runs just before the element's record is encoded, in chunk order:
-// lines before polygons before sides before points.
+// lines before polygons before sides before points. A line gives the sides on
+// its faces that name it their exclusion zones (it has their length at hand);
+// a side computes its own only when its line did not.
 void PrepareRecord(SaveContext& ctx, MapLine& line);
 void PrepareRecord(SaveContext& ctx, MapPolygon& polygon);
 void PrepareRecord(SaveContext& ctx, MapSide& side);
@@ -139,8 +141,8 @@ void PrepareRecord(SaveContext& ctx, MapObject& object);
 void PrepareRecord(SaveContext& ctx, Annotation& annotation);
 void PrepareRecord(SaveContext& ctx, Platform& platform);
 
-// The exclusion zone of every side that has a line (run after the polygons
-// and before the sides are written), or of one side.
+// The exclusion zone of every side that has a line, or of one side, outside
+// a save.
 void ComputeExclusionZones(Level& level);
 void ComputeExclusionZone(MapSide& side);
 

@@ -5,6 +5,7 @@
 // field in the wrong place; the offsets here come from the format itself.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <map>
 #include <string>
@@ -253,6 +254,49 @@ TEST(RecordLayout, PointChunksStoreTheirOwnSelectionAndOrder) {
     layout::WritePoint(w2, far);
     EXPECT_EQ(StoredAt(w2.Data(), 0, 2, true), 32767);
     EXPECT_EQ(StoredAt(w2.Data(), 2, 2, true), -32768);
+}
+
+// Raw bytes are not numbers: they land and come back in their own order,
+// whether a record is copied whole or field by field.
+template <class R>
+void CheckRawBytes(const char* what, size_t size, size_t at, uint8_t* (*bytes)(R&), size_t count,
+                   void (*write)(ByteWriter&, const R&), void (*read)(ByteReader&, R&)) {
+    SCOPED_TRACE(what);
+    R record;
+    for (size_t i = 0; i < count; ++i) bytes(record)[i] = uint8_t(0xA0 + i);
+    ByteWriter w;
+    write(w, record);
+    const std::vector<uint8_t>& out = w.Data();
+    ASSERT_EQ(out.size(), size);
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(out[at + i], 0xA0 + i) << i;
+    R back;
+    ByteReader r(out.data(), out.size());
+    read(r, back);
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(bytes(back)[i], 0xA0 + i) << i;
+}
+
+TEST(RecordLayout, RawBytesKeepTheirOrder) {
+    CheckRawBytes<MapLine>(
+        "line", layout::kLineSize, 20, [](MapLine& l) { return l.reserved.data(); }, 12, layout::WriteLine,
+        layout::ReadLine);
+    CheckRawBytes<Annotation>(
+        "annotation", layout::kAnnotationSize, 8,
+        [](Annotation& a) { return reinterpret_cast<uint8_t*>(a.text); }, 64, layout::WriteAnnotation,
+        layout::ReadAnnotation);
+    CheckRawBytes<Platform>(
+        "platform", layout::kPlatformSize, 18, [](Platform& p) { return p.reserved.data(); }, 14,
+        layout::WritePlatform, layout::ReadPlatform);
+}
+
+// Lines, sides and polygons are most of a level's bytes: their stored fields
+// are declared in file order so that a record is one copy and a bulk swap.
+// A member moved among them still saves the same bytes, only slower.
+TEST(RecordLayout, GeometricRecordsAreCopiedWhole) {
+    if constexpr (std::endian::native != std::endian::little) GTEST_SKIP() << "copied whole on little-endian hosts";
+    const layout::RecordCopies whole = layout::RecordsCopiedWhole();
+    EXPECT_TRUE(whole.line);
+    EXPECT_TRUE(whole.side);
+    EXPECT_TRUE(whole.polygon);
 }
 
 TEST(RecordLayout, ShortMissionInfoHasNoNameExtension) {
