@@ -773,19 +773,22 @@ private:
         lastHeader_ = at;
     }
 
-    template <class T, class Write, class Before = void (*)(T&)>
-    void List(
-        uint32_t t, std::vector<std::unique_ptr<T>>& list, Write write, Before before = [](T&) {}) {
+    template <class T, class Write>
+    void List(uint32_t t, std::vector<std::unique_ptr<T>>& list, Write write) {
         if (list.empty()) return;
         Single(t, [&] {
             constexpr size_t kAhead = 8;
+            // A record is written a few after its preparation: its fields were
+            // just stored one by one, and the copy of the whole record would
+            // otherwise wait for those stores to land.
+            constexpr size_t kBehind = 4;
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i + kAhead < list.size()) Prefetch(*list[i + kAhead]);
-                T& e = *list[i];
-                before(e);
-                PrepareRecord(ctx_, e);
-                write(w_, e);
+                PrepareRecord(ctx_, *list[i]);
+                if (i >= kBehind) write(w_, *list[i - kBehind]);
             }
+            for (size_t i = list.size() > kBehind ? list.size() - kBehind : 0; i < list.size(); ++i)
+                write(w_, *list[i]);
         });
     }
 
@@ -809,8 +812,16 @@ private:
         __builtin_prefetch(&l->cwPolygon);
         __builtin_prefetch(&l->ccwPolygon);
     }
+    // The sides on its faces too: the line gives them their zones.
+    static void Ahead(const MapSide* s) {
+        if (!s) return;
+        __builtin_prefetch(&s->line);
+        __builtin_prefetch(&s->exclusion);
+    }
     static void Prefetch(const MapLine& l) {
         for (const MapPoint* p : l.points) Ahead(p);
+        Ahead(l.cwSide);
+        Ahead(l.ccwSide);
     }
     static void Prefetch(const MapPolygon& p) {
         for (const MapPoint* v : p.points) Ahead(v);
