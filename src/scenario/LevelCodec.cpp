@@ -116,11 +116,20 @@ public:
     size_t Count() const { return count_; }
     // Storage of the element at position i (not yet made).
     void* Slot(size_t i) { return base_ ? run_->Claim(base_ + i * kStep) : each_[i]; }
-    // The element a stored index names, or null.
-    T* Link(int index) const {
-        if (index < 0 || size_t(index) >= count_) return nullptr;
-        return static_cast<T*>(base_ ? static_cast<void*>(base_ + size_t(index) * kStep) : each_[size_t(index)]);
-    }
+
+    // The element a stored index names, or null. A loop takes a copy, whose
+    // values stay in registers: read from the members, they would be loaded
+    // again after every store into an element.
+    struct Targets {
+        char* base;
+        void* const* each;
+        size_t count;
+        T* operator()(int index) const {
+            if (size_t(index) >= count) return nullptr;  // a negative index too
+            return static_cast<T*>(base ? static_cast<void*>(base + size_t(index) * kStep) : each[size_t(index)]);
+        }
+    };
+    Targets Link() const { return {base_, each_.data(), count_}; }
 
 private:
     static constexpr size_t kStep = ElementRun::Footprint(sizeof(T));
@@ -152,7 +161,8 @@ public:
                 ByteReader body(data + c.body, c.length);
                 Chunk(c, body);
             }
-            for (size_t k : unlinkedSides_) LinkSide(*level_.sides[k], k);
+            const Links to = Targets();
+            for (size_t k : unlinkedSides_) LinkSide(*level_.sides[k], k, to);
             LinkLocated();
         }
         PairPlatforms();
@@ -246,6 +256,15 @@ private:
     }
 
 private:
+    // Where the stored indexes of one chunk's records point.
+    struct Links {
+        Places<MapPoint>::Targets point;
+        Places<MapLine>::Targets line;
+        Places<MapSide>::Targets side;
+        Places<MapPolygon>::Targets polygon;
+    };
+    Links Targets() const { return {points_.Link(), lines_.Link(), sides_.Link(), polygons_.Link()}; }
+
     // Number of whole records in a chunk body; reports bytes that make none.
     size_t Records(const RawChunk& h, const ByteReader& body, size_t recordSize) {
         size_t n = body.Size() / recordSize;
@@ -336,15 +355,15 @@ private:
     }
 
     // Each record of the four geometric kinds is made in its place, read and
-    // linked at once, so that it is touched once.
+    // linked at once, so that it is touched once. The file sets every field
+    // of the default record (the tables span the records whole), so an element
+    // starts as made (unlinked, in the current layer), not as a copy of that
+    // record.
     template <class T>
-    T& Fresh(Places<T>& places, const T& proto, std::vector<std::unique_ptr<T>>& list) {
+    T& Fresh(Places<T>& places, std::vector<std::unique_ptr<T>>& list) {
         const size_t i = list.size();
-        T* e = ::new (places.Slot(i)) T(proto);
+        T* e = ::new (places.Slot(i)) T();
         list.emplace_back(e);  // reserved by MakePlaces: no reallocation
-        e->layer = layer_;
-        e->selected = 0;
-        e->savedSelection = 0;
         e->listPosition = int32_t(i);
         return *e;
     }
@@ -366,13 +385,13 @@ private:
 
     void Lines(const RawChunk& h, ByteReader& body) {
         const size_t n = Records(h, body, layout::kLineSize);
-        const MapLine& proto = Defaults().line;
+        const Links to = Targets();
         const uint8_t* record = body.Here();
         for (size_t j = 0; j < n; ++j, record += layout::kLineSize) {
             const size_t i = level_.lines.size();
-            MapLine& l = Fresh(lines_, proto, level_.lines);
+            MapLine& l = Fresh(lines_, level_.lines);
             layout::ReadLineBytes(record, l);
-            LinkLine(l, i);
+            LinkLine(l, i, to);
         }
     }
 
@@ -380,14 +399,14 @@ private:
     // until every line is read when a line chunk follows its chunk.
     void Sides(const RawChunk& h, ByteReader& body, bool linesRead) {
         const size_t n = Records(h, body, layout::kSideSize);
-        const MapSide& proto = Defaults().side;
+        const Links to = Targets();
         const uint8_t* record = body.Here();
         for (size_t j = 0; j < n; ++j, record += layout::kSideSize) {
             const size_t k = level_.sides.size();
-            MapSide& s = Fresh(sides_, proto, level_.sides);
+            MapSide& s = Fresh(sides_, level_.sides);
             layout::ReadSideBytes(record, s);
             if (linesRead)
-                LinkSide(s, k);
+                LinkSide(s, k, to);
             else
                 unlinkedSides_.push_back(k);
         }
@@ -395,24 +414,24 @@ private:
 
     void Polygons(const RawChunk& h, ByteReader& body) {
         const size_t n = Records(h, body, layout::kPolygonSize);
-        const MapPolygon& proto = Defaults().polygon;
+        const Links to = Targets();
         const uint8_t* record = body.Here();
         for (size_t j = 0; j < n; ++j, record += layout::kPolygonSize) {
             const size_t i = level_.polygons.size();
-            MapPolygon& p = Fresh(polygons_, proto, level_.polygons);
+            MapPolygon& p = Fresh(polygons_, level_.polygons);
             layout::ReadPolygonBytes(record, p);
-            LinkPolygon(p, i);
+            LinkPolygon(p, i, to);
         }
     }
 
-    void LinkLine(MapLine& l, size_t i) {
+    void LinkLine(MapLine& l, size_t i, const Links& to) {
         // The ends as set here, not read back from the list just written
         // (which would wait for those writes to land).
         MapPoint* start = nullptr;
         MapPoint* end = nullptr;
         if (l.points.empty()) {
-            MapPoint* a = points_.Link(l.endpointIndexes[0]);
-            MapPoint* b = points_.Link(l.endpointIndexes[1]);
+            MapPoint* a = to.point(l.endpointIndexes[0]);
+            MapPoint* b = to.point(l.endpointIndexes[1]);
             if (a && b) {
                 l.points = {a, b};
                 start = a;
@@ -424,10 +443,10 @@ private:
             start = l.points[0];
             end = l.points[1];
         }
-        l.cwPolygon = polygons_.Link(l.cwPolygonOwner);
-        l.ccwPolygon = polygons_.Link(l.ccwPolygonOwner);
-        l.cwSide = sides_.Link(l.cwSideIndex);
-        l.ccwSide = sides_.Link(l.ccwSideIndex);
+        l.cwPolygon = to.polygon(l.cwPolygonOwner);
+        l.ccwPolygon = to.polygon(l.ccwPolygonOwner);
+        l.cwSide = to.side(l.cwSideIndex);
+        l.ccwSide = to.side(l.ccwSideIndex);
         l.forceSolid = (l.flags & LineFlags::Solid) && (l.flags & LineFlags::Transparent) ? 1 : 0;
         if (l.cwPolygon && l.ccwPolygon && (l.flags & LineFlags::Solid)) solidBetween_.push_back(&l);
         // The first line that names each side, and what its sides need of it.
@@ -437,8 +456,8 @@ private:
         faces_[i] = {start, end, l.cwSideIndex, l.ccwSideIndex, l.cwPolygonOwner, l.ccwPolygonOwner};
     }
 
-    void LinkSide(MapSide& s, size_t k) {
-        MapLine* l = lines_.Link(firstLine_[k]);
+    void LinkSide(MapSide& s, size_t k, const Links& to) {
+        MapLine* l = to.line(firstLine_[k]);
         s.lineIndex = layout::ClampToI16(firstLine_[k]);
         s.line = l;
         if (l) {
@@ -449,12 +468,12 @@ private:
             // side must name the same polygon when the save is read back.
             const bool cwFace = f.cwSide == int16_t(k);
             s.polygonIndex = cwFace ? f.cwOwner : f.ccwOwner;
-            if (cwFace && f.ccwSide == int16_t(k) && !polygons_.Link(s.polygonIndex)) s.polygonIndex = f.ccwOwner;
+            if (cwFace && f.ccwSide == int16_t(k) && !to.polygon(s.polygonIndex)) s.polygonIndex = f.ccwOwner;
         }
-        s.polygon = polygons_.Link(s.polygonIndex);
+        s.polygon = to.polygon(s.polygonIndex);
     }
 
-    void LinkPolygon(MapPolygon& p, size_t i) {
+    void LinkPolygon(MapPolygon& p, size_t i, const Links& to) {
         int n = p.vertexCount;
         if (n < 3 || n > kMaxPolygonVertices) {
             badVertexCount_->Add(i);
@@ -464,7 +483,7 @@ private:
             MapPoint* vertices[kMaxPolygonVertices];
             bool all = true;
             for (int k = 0; k < n; ++k) {
-                vertices[k] = points_.Link(p.endpointIndexes[k]);
+                vertices[k] = to.point(p.endpointIndexes[k]);
                 all = all && vertices[k];
             }
             if (all)
@@ -473,8 +492,8 @@ private:
                 badVertex_->Add(i);
         }
         for (int k = 0; k < n; ++k) {
-            p.lines[k] = lines_.Link(p.lineIndexes[k]);
-            p.sides[k] = sides_.Link(p.sideIndexes[k]);
+            p.lines[k] = to.line(p.lineIndexes[k]);
+            p.sides[k] = to.side(p.sideIndexes[k]);
         }
         if (p.type == PolygonPlatform) platformPolygons_.push_back(int(i));
     }
@@ -657,7 +676,6 @@ private:
     const EditorSettings& settings_;
     ReportSink& report_;
     LevelFormat format_;
-    const int32_t layer_ = CurrentLayer();
     std::optional<ElementRun> run_;
     Places<MapPoint> points_;
     Places<MapLine> lines_;
