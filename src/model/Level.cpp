@@ -25,13 +25,17 @@ int Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<MapElement>& e
 template <class T>
 void Sweep(std::vector<std::unique_ptr<T>>& list, ElementSweep& sweep) {
     // Each element is read once, at its start and at the word before it (the
-    // run it came from): ask for that a few ahead.
+    // run it came from): ask for that a few ahead. The bounds are taken once:
+    // read from the list, they would be loaded again after every store that
+    // empties an entry.
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i + kAhead < list.size())
+    std::unique_ptr<T>* const entries = list.data();
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
             __builtin_prefetch(
-                reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(list[i + kAhead].get()) - sizeof(void*)));
-        sweep.Delete(list[i].release());
+                reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(entries[i + kAhead].get()) - sizeof(void*)));
+        sweep.Delete(entries[i].release());
     }
     list.clear();
 }
