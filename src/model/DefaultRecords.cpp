@@ -6,8 +6,6 @@ namespace vask {
 
 namespace {
 
-int32_t g_currentLayer = 1;
-
 // A fresh geometric element: not selected, in the current layer.
 template <class T>
 std::unique_ptr<T> FreshElement(const T& proto) {
@@ -91,10 +89,10 @@ void ResetDefaults() {
 }
 
 int32_t CurrentLayer() {
-    return g_currentLayer;
+    return MapElement::initialLayer_;
 }
 void SetCurrentLayer(int32_t layer) {
-    g_currentLayer = layer;
+    MapElement::initialLayer_ = layer;
 }
 
 template <>

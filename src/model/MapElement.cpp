@@ -1,6 +1,5 @@
 #include "model/MapElement.h"
 
-#include "model/DefaultRecords.h"
 #include "model/Geometry.h"
 #include "model/MapPoint.h"
 
@@ -11,10 +10,6 @@ namespace vask {
 #if defined(__x86_64__) || defined(__aarch64__)
 static_assert(sizeof(MapElement) == 48, "MapElement changed: update its copy constructor");
 #endif
-
-int32_t MapElement::InitialLayer() {
-    return CurrentLayer();
-}
 
 int MapElement::IndexOfPoint(const MapPoint* p) const {
     for (size_t i = 0; i < points.size(); ++i)

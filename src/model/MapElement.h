@@ -50,7 +50,7 @@ public:
 
 protected:
     template <size_t N>
-    MapElement(ElementKind k, PointSlots<N>* room) : layer(InitialLayer()), kind(k), points(room) {}
+    MapElement(ElementKind k, PointSlots<N>* room) : layer(initialLayer_), kind(k), points(room) {}
     // Only as part of a copy of the whole element, which is of the same kind
     // and so has its room for points where the original has.
     MapElement(const MapElement& o)
@@ -62,7 +62,12 @@ protected:
           points(o.points, PointList::SameRoom{}) {}
 
 private:
-    static int32_t InitialLayer();
+    // The layer new elements take (CurrentLayer() and SetCurrentLayer() in
+    // DefaultRecords), kept here so that making one reads it in place: a
+    // level being read makes tens of thousands.
+    static inline int32_t initialLayer_ = 1;
+    friend int32_t CurrentLayer();
+    friend void SetCurrentLayer(int32_t layer);
 };
 
 }  // namespace vask
