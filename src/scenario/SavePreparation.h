@@ -8,6 +8,7 @@
 // held: the game loads whatever collections and liquids a level names.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -29,9 +30,21 @@ struct AddressRange {
     int Of(const T* e) const {
         // Unsigned: an address below the first, null too, is far past the end.
         const size_t offset = size_t(reinterpret_cast<uintptr_t>(e) - base);
-        return offset < bytes && offset % kStep == 0 ? int(offset / kStep) : NONE;
+        if (offset >= bytes) return NONE;
+        // The list's elements fill the range back to back, so any T inside it
+        // is one of them and lies a whole number of steps in: the division is
+        // exact, a shift and a multiplication by the inverse of the odd part.
+        return int((offset >> kShift) * kInverse);
     }
     static constexpr size_t kStep = ElementRun::Footprint(sizeof(T));
+    static constexpr int kShift = std::countr_zero(kStep);
+    static constexpr size_t kInverse = [] {
+        const size_t odd = kStep >> kShift;
+        size_t x = odd;  // right to 3 bits; each step doubles them
+        for (int i = 0; i < 5; ++i) x *= 2 - odd * x;
+        return x;
+    }();
+    static_assert((kStep >> kShift) * kInverse == 1);
 };
 
 // Positions of the level's elements for the records that name them. A list
