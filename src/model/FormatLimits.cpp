@@ -55,9 +55,15 @@ std::vector<LimitBreach> FindLimitBreaches(const Level& level, size_t maxBreache
         if (size > kMaxListElements)
             f.Add("The level has %zu %s; a level can hold at most %zu", size, name, kMaxListElements);
 
-    for (size_t i = 0; i < level.points.size() && !f.Full(); ++i)
+    // Each save asks, and nearly every level is inside the limits: a pass
+    // without branches says whether the one that names each breach is needed.
+    bool pointsInside = true;
+    for (const auto& p : level.points) pointsInside &= Stores(p->x) & Stores(p->y);
+    for (size_t i = 0; i < level.points.size() && !pointsInside && !f.Full(); ++i)
         f.Position("Point", i, level.points[i]->x, level.points[i]->y);
-    for (size_t i = 0; i < level.polygons.size() && !f.Full(); ++i) {
+    bool polygonsFit = true;
+    for (const auto& p : level.polygons) polygonsFit &= p->VertexCount() <= kMaxPolygonVertices;
+    for (size_t i = 0; i < level.polygons.size() && !polygonsFit && !f.Full(); ++i) {
         const int n = level.polygons[i]->VertexCount();
         if (n > kMaxPolygonVertices)
             f.Add("Polygon %zu: has %d vertices; a polygon can hold at most %d", i, n, kMaxPolygonVertices);
