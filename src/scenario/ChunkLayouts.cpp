@@ -256,7 +256,7 @@ ptrdiff_t FileOrderOffset() {
 
 // Big-endian bytes to native ones or back: the same swap either way.
 template <class Tuple>
-void SwapCopy(const uint8_t* from, uint8_t* to) {
+void SwapCopy(const uint8_t* __restrict from, uint8_t* __restrict to) {
     constexpr size_t bytes = kLayoutBytes<Tuple>;
     static_assert(bytes % 2 == 0);
     for (size_t i = 0; i < bytes; i += 2) {
@@ -355,6 +355,63 @@ void ReadPoint(ByteReader& r, MapPoint& p) {
 }
 [[gnu::flatten]] void WritePoint(ByteWriter& w, const MapPoint& p) {
     WriteRecord(w, p, kPointLayout);
+}
+namespace {
+
+template <class R>
+void WriteAll(ByteWriter& w, std::span<const std::unique_ptr<R>> list) {
+    constexpr const auto& layout = Table<R>::fields;
+    using Tuple = std::decay_t<decltype(layout)>;
+    if (w.Endianness() != Endian::Big) {
+        for (const auto& e : list) WriteFields(w, *e, layout);
+        return;
+    }
+    constexpr size_t bytes = kLayoutBytes<Tuple>;
+    uint8_t* out = w.Append(list.size() * bytes);
+    if constexpr (kSwapPlan<Tuple>.bulk) {
+        if (const ptrdiff_t at = FileOrderOffset<R, Tuple>(); at >= 0) {
+            for (const auto& e : list) {
+                SwapCopy<Tuple>(reinterpret_cast<const uint8_t*>(e.get()) + at, out);
+                out += bytes;
+            }
+            return;
+        }
+    }
+    RecordCursor c{out, nullptr};
+    for (const auto& e : list) WriteFields(c, *e, layout);
+}
+
+}  // namespace
+
+[[gnu::flatten]] void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapLine>> lines) {
+    WriteAll(w, lines);
+}
+[[gnu::flatten]] void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapSide>> sides) {
+    WriteAll(w, sides);
+}
+[[gnu::flatten]] void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapPolygon>> polygons) {
+    WriteAll(w, polygons);
+}
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapObject>> objects) {
+    WriteAll(w, objects);
+}
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<Annotation>> annotations) {
+    WriteAll(w, annotations);
+}
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<Platform>> platforms) {
+    WriteAll(w, platforms);
+}
+
+void WritePoints(ByteWriter& w, const std::vector<std::unique_ptr<MapPoint>>& points, bool extended) {
+    if (w.Endianness() != Endian::Big) {
+        for (const auto& p : points) extended ? WriteFields(w, *p, kExtendedPointLayout) : WriteFields(w, *p, kPointLayout);
+        return;
+    }
+    auto all = [&](const auto& layout) {
+        RecordCursor c{w.Append(points.size() * kLayoutBytes<std::decay_t<decltype(layout)>>), nullptr};
+        for (const auto& p : points) WriteFields(c, *p, layout);
+    };
+    extended ? all(kExtendedPointLayout) : all(kPointLayout);
 }
 void ReadExtendedPoint(ByteReader& r, MapPoint& p) {
     ReadRecord(r, p, kExtendedPointLayout);

@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "model/Level.h"
 #include "scenario/ByteReader.h"
@@ -42,6 +45,15 @@ void ReadPoint(ByteReader& r, MapPoint& p);
 void WritePoint(ByteWriter& w, const MapPoint& p);
 void ReadExtendedPoint(ByteReader& r, MapPoint& p);
 void WriteExtendedPoint(ByteWriter& w, const MapPoint& p);
+// Records of consecutive elements of a list, with room taken once for all.
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapLine>> lines);
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapSide>> sides);
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapPolygon>> polygons);
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapObject>> objects);
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<Annotation>> annotations);
+void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<Platform>> platforms);
+// A whole list of points, plain or extended, with room taken once for all.
+void WritePoints(ByteWriter& w, const std::vector<std::unique_ptr<MapPoint>>& points, bool extended);
 void ReadLine(ByteReader& r, MapLine& l);
 void WriteLine(ByteWriter& w, const MapLine& l);
 void ReadSide(ByteReader& r, MapSide& s);

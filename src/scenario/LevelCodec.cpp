@@ -734,14 +734,14 @@ public:
         }
         w_.Reserve(estimate);
 
-        List(tag::LINS, level_.lines, layout::WriteLine);
-        List(tag::POLY, level_.polygons, layout::WritePolygon);
-        List(tag::SIDS, level_.sides, layout::WriteSide);
+        List(tag::LINS, level_.lines);
+        List(tag::POLY, level_.polygons);
+        List(tag::SIDS, level_.sides);
         Plain(tag::LITE, level_.lightsources, layout::WriteLight);
-        List(tag::OBJS, level_.objects, layout::WriteObject);
+        List(tag::OBJS, level_.objects);
         if (!image) Single(tag::Minf, [&] { layout::WriteMissionInfo(w_, level_.missionInfo); });
-        List(tag::NOTE, level_.annotations, layout::WriteAnnotation);
-        List(tag::plat, level_.platforms, layout::WritePlatform);
+        List(tag::NOTE, level_.annotations);
+        List(tag::plat, level_.platforms);
         if (!image)
             Single(tag::plac, [&] {
                 for (const auto& p : level_.itemPlacement) layout::WritePlacement(w_, p);
@@ -755,10 +755,7 @@ public:
         if (settings_.epnt) Kept(tag::iidx);
         if (!level_.points.empty()) {
             const bool extended = settings_.epnt != 0;
-            Single(extended ? tag::EPNT : tag::PNTS, [&] {
-                for (const auto& p : level_.points)
-                    extended ? layout::WriteExtendedPoint(w_, *p) : layout::WritePoint(w_, *p);
-            });
+            Single(extended ? tag::EPNT : tag::PNTS, [&] { layout::WritePoints(w_, level_.points, extended); });
         }
         Kept(tag::PLAT);
         if (!level_.terminals.empty()) Terminals();
@@ -791,22 +788,26 @@ private:
         lastHeader_ = at;
     }
 
-    template <class T, class Write>
-    void List(uint32_t t, std::vector<std::unique_ptr<T>>& list, Write write) {
+    template <class T>
+    void List(uint32_t t, std::vector<std::unique_ptr<T>>& list) {
         if (list.empty()) return;
         Single(t, [&] {
             constexpr size_t kAhead = 8;
-            // A record is written a few after its preparation: its fields were
-            // just stored one by one, and the copy of the whole record would
-            // otherwise wait for those stores to land.
-            constexpr size_t kBehind = 4;
+            // Records are written a block at a time, a block behind their
+            // preparation: the fields were just stored one by one, and copying
+            // a whole record at once would otherwise wait for those stores.
+            constexpr size_t kBlock = 16;
+            const std::span<const std::unique_ptr<T>> all(list);
+            size_t written = 0;
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i + kAhead < list.size()) Prefetch(*list[i + kAhead]);
                 PrepareRecord(ctx_, *list[i]);
-                if (i >= kBehind) write(w_, *list[i - kBehind]);
+                if (i + 1 - written == 2 * kBlock) {
+                    layout::WriteRecords(w_, all.subspan(written, kBlock));
+                    written += kBlock;
+                }
             }
-            for (size_t i = list.size() > kBehind ? list.size() - kBehind : 0; i < list.size(); ++i)
-                write(w_, *list[i]);
+            layout::WriteRecords(w_, all.subspan(written));
         });
     }
 
