@@ -792,17 +792,19 @@ private:
     void List(uint32_t t, std::vector<std::unique_ptr<T>>& list) {
         if (list.empty()) return;
         Single(t, [&] {
-            constexpr size_t kAhead = 8;
-            // Records are written a block at a time, a block behind their
-            // preparation: the fields were just stored one by one, and copying
-            // a whole record at once would otherwise wait for those stores.
+            // Records are prepared and written a block at a time: the next
+            // block is fetched ahead while one is prepared, and a block is
+            // written a block behind its preparation, because its fields were
+            // just stored one by one and copying a whole record at once would
+            // otherwise wait for those stores.
             constexpr size_t kBlock = 16;
             const std::span<const std::unique_ptr<T>> all(list);
             size_t written = 0;
-            for (size_t i = 0; i < list.size(); ++i) {
-                if (i + kAhead < list.size()) Prefetch(*list[i + kAhead]);
-                PrepareRecord(ctx_, *list[i]);
-                if (i + 1 - written == 2 * kBlock) {
+            for (size_t b = 0; b < all.size(); b += kBlock) {
+                const size_t n = std::min(kBlock, all.size() - b);
+                for (const auto& e : all.subspan(b + n, std::min(kBlock, all.size() - b - n))) Prefetch(*e);
+                PrepareRecords(ctx_, all.subspan(b, n));
+                if (b >= kBlock) {
                     layout::WriteRecords(w_, all.subspan(written, kBlock));
                     written += kBlock;
                 }

@@ -231,6 +231,12 @@ void PrepareRecord(SaveContext& ctx, MapLine& line) {
     WithIndexes(ctx.positions, [&](const auto& index) { PrepareLine(line, index); });
 }
 
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapLine>> lines) {
+    WithIndexes(ctx.positions, [&](const auto& index) {
+        for (const auto& l : lines) PrepareLine(*l, index);
+    });
+}
+
 namespace {
 
 template <class Indexes>
@@ -251,11 +257,13 @@ void PreparePolygonLinks(MapPolygon& polygon, int n, const Indexes& index) {
 
 }  // namespace
 
-void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
-    const SavePositions& pos = ctx.positions;
+namespace {
+
+template <class Indexes>
+void PreparePolygon(const SavePositions& pos, MapPolygon& polygon, const Indexes& index) {
     const int n = polygon.SlotCount();
     polygon.vertexCount = int16_t(n);
-    WithIndexes(pos, [&](const auto& index) { PreparePolygonLinks(polygon, n, index); });
+    PreparePolygonLinks(polygon, n, index);
     // Without a full set of vertices the stored centre stays as it was.
     int32_t cx, cy;
     if (Centroid(std::span(polygon.points.data(), size_t(n)), cx, cy)) {
@@ -269,12 +277,25 @@ void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
                                   : NONE;
 }
 
-void PrepareRecord(SaveContext& ctx, MapSide& side) {
-    if (!ZoneFromLine(ctx.positions, side)) ComputeExclusionZone(side);
+}  // namespace
+
+void PrepareRecord(SaveContext& ctx, MapPolygon& polygon) {
+    WithIndexes(ctx.positions, [&](const auto& index) { PreparePolygon(ctx.positions, polygon, index); });
+}
+
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapPolygon>> polygons) {
     WithIndexes(ctx.positions, [&](const auto& index) {
-        side.polygonIndex = index(side.polygon);
-        side.lineIndex = index(side.line);
+        for (const auto& p : polygons) PreparePolygon(ctx.positions, *p, index);
     });
+}
+
+namespace {
+
+template <class Indexes>
+void PrepareSide(const SavePositions& pos, MapSide& side, const Indexes& index) {
+    if (!ZoneFromLine(pos, side)) ComputeExclusionZone(side);
+    side.polygonIndex = index(side.polygon);
+    side.lineIndex = index(side.line);
 
     if (side.points.size() < 2) {
         MapPolygon* poly = side.polygon;
@@ -308,6 +329,18 @@ void PrepareRecord(SaveContext& ctx, MapSide& side) {
         if (c0 != 3) p0->flags = 6;
         if (c1 != 3) p1->flags = 6;
     }
+}
+
+}  // namespace
+
+void PrepareRecord(SaveContext& ctx, MapSide& side) {
+    WithIndexes(ctx.positions, [&](const auto& index) { PrepareSide(ctx.positions, side, index); });
+}
+
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapSide>> sides) {
+    WithIndexes(ctx.positions, [&](const auto& index) {
+        for (const auto& s : sides) PrepareSide(ctx.positions, *s, index);
+    });
 }
 
 void PrepareRecord(SaveContext& ctx, MapObject& object) {
@@ -346,6 +379,16 @@ void PrepareRecord(SaveContext& ctx, Annotation& annotation) {
 
 void PrepareRecord(SaveContext& ctx, Platform& platform) {
     platform.polygonIndex = Stored(ctx.positions.Of(platform.polygon));
+}
+
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapObject>> objects) {
+    for (const auto& o : objects) PrepareRecord(ctx, *o);
+}
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<Annotation>> annotations) {
+    for (const auto& a : annotations) PrepareRecord(ctx, *a);
+}
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<Platform>> platforms) {
+    for (const auto& p : platforms) PrepareRecord(ctx, *p);
 }
 
 void ComputeExclusionZone(MapSide& side) {

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "model/EditorSettings.h"
@@ -153,6 +154,14 @@ void PrepareRecord(SaveContext& ctx, MapSide& side);
 void PrepareRecord(SaveContext& ctx, MapObject& object);
 void PrepareRecord(SaveContext& ctx, Annotation& annotation);
 void PrepareRecord(SaveContext& ctx, Platform& platform);
+// The same for consecutive elements of a list, in order, with the source of
+// indexes chosen once for all.
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapLine>> lines);
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapPolygon>> polygons);
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapSide>> sides);
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapObject>> objects);
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<Annotation>> annotations);
+void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<Platform>> platforms);
 
 // The exclusion zone of every side that has a line, or of one side, outside
 // a save.
