@@ -239,10 +239,29 @@ void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapLine>> 
 
 namespace {
 
+// The area of the fan triangle from vertex 0 over two vertices given
+// relative to it, as stored: (|cross| + 1) / 2.
+int64_t FanArea(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    return (std::llabs(ax * by - ay * bx) + 1) / 2;
+}
+
+// One pass over the vertices gives the links, the centre and the area.
 template <class Indexes>
-void PreparePolygonLinks(MapPolygon& polygon, int n, const Indexes& index) {
+void PreparePolygon(const SavePositions& pos, MapPolygon& polygon, const Indexes& index) {
+    const int n = polygon.SlotCount();
+    polygon.vertexCount = int16_t(n);
+    MapPoint* const* points = polygon.points.data();
+    bool complete = true;
+    int64_t sx = 0, sy = 0, area = 0;
+    int64_t x0 = 0, y0 = 0;
+    if (n > 0 && points[0]) {
+        x0 = points[0]->x;
+        y0 = points[0]->y;
+    }
+    int64_t lastX = 0, lastY = 0;  // the last vertex, relative to vertex 0
     for (int i = 0; i < n; ++i) {
-        polygon.endpointIndexes[i] = index(polygon.points[size_t(i)]);
+        const MapPoint* p = points[i];
+        polygon.endpointIndexes[i] = index(p);
         polygon.sideIndexes[i] = index(polygon.sides[i]);
         const MapLine* l = polygon.lines[i];
         polygon.lineIndexes[i] = index(l);
@@ -252,25 +271,25 @@ void PreparePolygonLinks(MapPolygon& polygon, int n, const Indexes& index) {
             polygon.adjacentPolygons[i] = index(l->ccwPolygon);
         else
             polygon.adjacentPolygons[i] = index(l->cwPolygon);
+        if (!p) {
+            complete = false;
+            continue;
+        }
+        sx += p->x;
+        sy += p->y;
+        // Vertices 0 and 1 add nothing: their cross products are 0.
+        const int64_t x = p->x - x0, y = p->y - y0;
+        area += FanArea(lastX, lastY, x, y);
+        lastX = x;
+        lastY = y;
     }
-}
-
-}  // namespace
-
-namespace {
-
-template <class Indexes>
-void PreparePolygon(const SavePositions& pos, MapPolygon& polygon, const Indexes& index) {
-    const int n = polygon.SlotCount();
-    polygon.vertexCount = int16_t(n);
-    PreparePolygonLinks(polygon, n, index);
-    // Without a full set of vertices the stored centre stays as it was.
-    int32_t cx, cy;
-    if (Centroid(std::span(polygon.points.data(), size_t(n)), cx, cy)) {
-        polygon.centerX = layout::ClampToI16(cx);
-        polygon.centerY = layout::ClampToI16(cy);
+    // Without a full set of vertices the stored centre stays as it was and
+    // the area is 0.
+    if (complete && n > 0) {
+        polygon.centerX = layout::ClampToI16(int32_t(sx / n));
+        polygon.centerY = layout::ClampToI16(int32_t(sy / n));
     }
-    polygon.area = PolygonArea(polygon);
+    polygon.area = complete ? int32_t(std::min<int64_t>(area, INT32_MAX)) : 0;
     if (polygon.type == PolygonPlatform)
         polygon.permutation = polygon.platform && polygon.platform->polygon == &polygon
                                   ? Stored(pos.Of(polygon.platform))
@@ -414,9 +433,8 @@ int32_t PolygonArea(const MapPolygon& polygon) {
         const MapPoint* p0 = polygon.points[0];
         const MapPoint* pk = polygon.points[size_t(k)];
         const MapPoint* pn = polygon.points[size_t(k + 1)];
-        int64_t c = (int64_t(pk->x) - p0->x) * (int64_t(pn->y) - p0->y) -
-                    (int64_t(pk->y) - p0->y) * (int64_t(pn->x) - p0->x);
-        area += (std::llabs(c) + 1) / 2;
+        area += FanArea(int64_t(pk->x) - p0->x, int64_t(pk->y) - p0->y, int64_t(pn->x) - p0->x,
+                        int64_t(pn->y) - p0->y);
     }
     return int32_t(std::min<int64_t>(area, INT32_MAX));
 }
