@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -59,8 +62,8 @@ const MapPolygon* Across(const MapLine& line, const MapPolygon* own) {
 
 // The zone of `side` on `line` from a to b, whose length is `len` (the same
 // either way round).
-void StoreExclusionZone(MapSide& side, const MapLine& line, const MapPoint& start, const MapPoint& end,
-                        double len) {
+[[gnu::always_inline]] inline void StoreExclusionZone(MapSide& side, const MapLine& line,
+                                                      const MapPoint& start, const MapPoint& end, double len) {
     static const double c = std::cos(1.5707963268);
     static const double s = std::sin(1.5707963268);
     const MapPoint* a = &start;
@@ -75,9 +78,21 @@ void StoreExclusionZone(MapSide& side, const MapLine& line, const MapPoint& star
         ox = (ux * c - uy * s) * 256.0;
         oy = (ux * s + uy * c) * 256.0;
     }
-    // Toward zero, then into 16 bits; the value is finite (len > 0 or 0).
-    // Branches rather than selects: they are foreseen, and keep the
-    // conversions off one long chain.
+    // The offset corners go toward zero and the corners into 16 bits; the
+    // values are finite (len > 0 or 0).
+#if defined(__SSE2__)
+    // All eight at once: clamping before the truncation gives what
+    // truncating and then clamping gives, and the pack saturates.
+    const __m128d offset = _mm_set_pd(oy, ox);
+    const __m128d lo = _mm_set1_pd(double(INT16_MIN));
+    const __m128d hi = _mm_set1_pd(double(INT16_MAX));
+    const __m128d nearA = _mm_min_pd(_mm_max_pd(_mm_add_pd(_mm_set_pd(ay, ax), offset), lo), hi);
+    const __m128d nearB = _mm_min_pd(_mm_max_pd(_mm_add_pd(_mm_set_pd(by, bx), offset), lo), hi);
+    const __m128i offsetCorners = _mm_unpacklo_epi64(_mm_cvttpd_epi32(nearA), _mm_cvttpd_epi32(nearB));
+    const __m128i corners = _mm_set_epi32(by, bx, ay, ax);
+    static_assert(sizeof side.exclusion == 16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(side.exclusion), _mm_packs_epi32(offsetCorners, corners));
+#else
     auto store = [](double v) -> int16_t {
         if (v >= double(INT16_MAX)) return INT16_MAX;
         if (v <= double(INT16_MIN)) return INT16_MIN;
@@ -93,6 +108,7 @@ void StoreExclusionZone(MapSide& side, const MapLine& line, const MapPoint& star
                                     {clamp(ax), clamp(ay)},
                                     {clamp(bx), clamp(by)}};
     std::copy(std::begin(zone), std::end(zone), side.exclusion);
+#endif
 }
 
 // Whether the preparation of the side's line gave it its zone: a line of the
