@@ -721,7 +721,8 @@ public:
             level_.lightsources.size() * layout::kLightSize + level_.objects.size() * layout::kObjectSize +
             level_.annotations.size() * layout::kAnnotationSize +
             level_.platforms.size() * layout::kPlatformSize + level_.media.size() * layout::kMediumSize +
-            level_.points.size() * layout::kExtendedPointSize + layout::kMissionInfoSize +
+            level_.points.size() * (settings_.epnt ? layout::kExtendedPointSize : layout::kPointSize) +
+            layout::kMissionInfoSize +
             kItemPlacementCount * layout::kPlacementSize + level_.mapsRecord.bytes.size() + terminals_.size();
         if (level_.picture)
             estimate += layout::kPictureHeaderSize + size_t(std::max<int16_t>(level_.picture->width, 0)) *

@@ -132,8 +132,10 @@ SavePositions::List<T>::List(std::vector<std::unique_ptr<T>>& list) : list_(list
     constexpr size_t kStep = AddressRange<T>::kStep;
     if (list.empty() || list.size() > size_t(INT32_MAX) / kStep) return;
     const auto first = reinterpret_cast<uintptr_t>(list[0].get());
-    for (size_t i = 0; i < list.size(); ++i)
-        if (reinterpret_cast<uintptr_t>(list[i].get()) != first + i * kStep) return;
+    // Nearly every list that is asked lies so: one pass without an exit.
+    uintptr_t off = 0;
+    for (size_t i = 0; i < list.size(); ++i) off |= reinterpret_cast<uintptr_t>(list[i].get()) ^ (first + i * kStep);
+    if (off) return;
     range_ = AddressRange<T>{first, list.size() * kStep};
 }
 
