@@ -227,7 +227,8 @@ void CheckPlaced(const R& record, const Tuple& layout, const uint8_t*& first, co
         } else if constexpr (F::kKind == Kind::Raw) {
             at(F::Data(record), F::kBytes);
         } else if constexpr (F::kKind == Kind::Group) {
-            for (size_t i = 0; i < F::kCount; ++i) CheckPlaced(F::Ref(record, i), F::Fields(), first, next, ok);
+            for (size_t i = 0; i < F::kCount; ++i)
+                CheckPlaced(F::Ref(record, i), F::Fields(), first, next, ok);
         } else {
             ok = false;
         }
@@ -404,7 +405,8 @@ void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<Platform>> plat
 
 void WritePoints(ByteWriter& w, const std::vector<std::unique_ptr<MapPoint>>& points, bool extended) {
     if (w.Endianness() != Endian::Big) {
-        for (const auto& p : points) extended ? WriteFields(w, *p, kExtendedPointLayout) : WriteFields(w, *p, kPointLayout);
+        for (const auto& p : points)
+            extended ? WriteFields(w, *p, kExtendedPointLayout) : WriteFields(w, *p, kPointLayout);
         return;
     }
     auto all = [&](const auto& layout) {

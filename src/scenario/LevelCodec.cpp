@@ -722,8 +722,8 @@ public:
             level_.annotations.size() * layout::kAnnotationSize +
             level_.platforms.size() * layout::kPlatformSize + level_.media.size() * layout::kMediumSize +
             level_.points.size() * (settings_.epnt ? layout::kExtendedPointSize : layout::kPointSize) +
-            layout::kMissionInfoSize +
-            kItemPlacementCount * layout::kPlacementSize + level_.mapsRecord.bytes.size() + terminals_.size();
+            layout::kMissionInfoSize + kItemPlacementCount * layout::kPlacementSize +
+            level_.mapsRecord.bytes.size() + terminals_.size();
         if (level_.picture)
             estimate += layout::kPictureHeaderSize + size_t(std::max<int16_t>(level_.picture->width, 0)) *
                                                          size_t(std::max<int16_t>(level_.picture->height, 0));
@@ -756,7 +756,8 @@ public:
         if (settings_.epnt) Kept(tag::iidx);
         if (!level_.points.empty()) {
             const bool extended = settings_.epnt != 0;
-            Single(extended ? tag::EPNT : tag::PNTS, [&] { layout::WritePoints(w_, level_.points, extended); });
+            Single(extended ? tag::EPNT : tag::PNTS,
+                   [&] { layout::WritePoints(w_, level_.points, extended); });
         }
         Kept(tag::PLAT);
         if (!level_.terminals.empty()) Terminals();

@@ -63,7 +63,8 @@ const MapPolygon* Across(const MapLine& line, const MapPolygon* own) {
 // The zone of `side` on `line` from a to b, whose length is `len` (the same
 // either way round).
 [[gnu::always_inline]] inline void StoreExclusionZone(MapSide& side, const MapLine& line,
-                                                      const MapPoint& start, const MapPoint& end, double len) {
+                                                      const MapPoint& start, const MapPoint& end,
+                                                      double len) {
     static const double c = std::cos(1.5707963268);
     static const double s = std::sin(1.5707963268);
     const MapPoint* a = &start;
@@ -134,7 +135,8 @@ SavePositions::List<T>::List(std::vector<std::unique_ptr<T>>& list) : list_(list
     const auto first = reinterpret_cast<uintptr_t>(list[0].get());
     // Nearly every list that is asked lies so: one pass without an exit.
     uintptr_t off = 0;
-    for (size_t i = 0; i < list.size(); ++i) off |= reinterpret_cast<uintptr_t>(list[i].get()) ^ (first + i * kStep);
+    for (size_t i = 0; i < list.size(); ++i)
+        off |= reinterpret_cast<uintptr_t>(list[i].get()) ^ (first + i * kStep);
     if (off) return;
     range_ = AddressRange<T>{first, list.size() * kStep};
 }

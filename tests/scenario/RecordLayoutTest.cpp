@@ -292,7 +292,8 @@ TEST(RecordLayout, RawBytesKeepTheirOrder) {
 // are declared in file order so that a record is one copy and a bulk swap.
 // A member moved among them still saves the same bytes, only slower.
 TEST(RecordLayout, GeometricRecordsAreCopiedWhole) {
-    if constexpr (std::endian::native != std::endian::little) GTEST_SKIP() << "copied whole on little-endian hosts";
+    if constexpr (std::endian::native != std::endian::little)
+        GTEST_SKIP() << "copied whole on little-endian hosts";
     const layout::RecordCopies whole = layout::RecordsCopiedWhole();
     EXPECT_TRUE(whole.line);
     EXPECT_TRUE(whole.side);
