@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "document/ScenarioFiles.h"
 #include "model/DefaultRecords.h"
 #include "scenario/LevelFixture.h"
@@ -411,32 +414,49 @@ TEST_F(SavePreparationTest, ZonesAndLengthsTruncateTowardZeroAndClamp) {
         {"longer than 16 bits", -30000, 0, 30000, 0, 32767, {-30000, 256}, {29999, 256}},
         {"a diagonal step", 0, 0, 1, 1, 1, {-181, 181}, {-180, 182}},
         {"no length", 100, 200, 100, 200, 0, {100, 200}, {100, 200}},
+        {"corners beyond 16 bits", 40000, -40000, 40000, -39000, 1000, {32767, -32768}, {32767, -32768}},
     };
+    // The zone comes from the line's preparation when the side is on one of
+    // its faces, else from the side's own; the level-wide pass gives the same.
+    enum class Way { FromLine, FromSide, WholeLevel };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Level one;
-        LevelBuilder make{one};
-        MapPoint* a = make.Point(c.ax, c.ay);
-        MapPoint* b = make.Point(c.bx, c.by);
-        auto l = NewFromDefault<MapLine>();
-        l->points = {a, b};
-        MapLine* line = one.Add(std::move(l));
-        auto s = NewFromDefault<MapSide>();
-        s->line = line;
-        MapSide* side = one.Add(std::move(s));
-        PrepareLevel(one);
-        SaveContext ctx(one, settings);
-        PrepareRecord(ctx, *line);
-        ComputeExclusionZones(one);
-        EXPECT_EQ(line->length, c.length);
-        EXPECT_EQ(side->exclusion[0].x, c.near0.x);
-        EXPECT_EQ(side->exclusion[0].y, c.near0.y);
-        EXPECT_EQ(side->exclusion[1].x, c.near1.x);
-        EXPECT_EQ(side->exclusion[1].y, c.near1.y);
-        EXPECT_EQ(side->exclusion[2].x, c.ax);
-        EXPECT_EQ(side->exclusion[2].y, c.ay);
-        EXPECT_EQ(side->exclusion[3].x, c.bx);
-        EXPECT_EQ(side->exclusion[3].y, c.by);
+        for (Way way : {Way::FromLine, Way::FromSide, Way::WholeLevel}) {
+            SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(int(way)));
+            Level one;
+            LevelBuilder make{one};
+            MapPoint* a = make.Point(c.ax, c.ay);
+            MapPoint* b = make.Point(c.bx, c.by);
+            auto l = NewFromDefault<MapLine>();
+            l->points = {a, b};
+            MapLine* line = one.Add(std::move(l));
+            auto s = NewFromDefault<MapSide>();
+            s->line = line;
+            MapSide* side = one.Add(std::move(s));
+            if (way == Way::FromLine) line->cwSide = side;
+            PrepareLevel(one);
+            SaveContext ctx(one, settings);
+            PrepareRecord(ctx, *line);
+            if (way == Way::FromSide) PrepareRecord(ctx, *side);
+            if (way == Way::WholeLevel) ComputeExclusionZones(one);
+            if (way == Way::FromLine) {
+                const ExclusionPoint fromLine[4] = {side->exclusion[0], side->exclusion[1],
+                                                    side->exclusion[2], side->exclusion[3]};
+                PrepareRecord(ctx, *side);  // keeps what the line gave
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_EQ(side->exclusion[k].x, fromLine[k].x) << k;
+                    EXPECT_EQ(side->exclusion[k].y, fromLine[k].y) << k;
+                }
+            }
+            EXPECT_EQ(line->length, c.length);
+            EXPECT_EQ(side->exclusion[0].x, c.near0.x);
+            EXPECT_EQ(side->exclusion[0].y, c.near0.y);
+            EXPECT_EQ(side->exclusion[1].x, c.near1.x);
+            EXPECT_EQ(side->exclusion[1].y, c.near1.y);
+            EXPECT_EQ(side->exclusion[2].x, std::clamp(c.ax, -32768, 32767));
+            EXPECT_EQ(side->exclusion[2].y, std::clamp(c.ay, -32768, 32767));
+            EXPECT_EQ(side->exclusion[3].x, std::clamp(c.bx, -32768, 32767));
+            EXPECT_EQ(side->exclusion[3].y, std::clamp(c.by, -32768, 32767));
+        }
     }
 }
 
