@@ -256,14 +256,27 @@ private:
     }
 
 private:
-    // Where the stored indexes of one chunk's records point.
+    // Of each line, what the sides it names take from it, so that linking a
+    // side does not visit its line.
+    struct LineFaces {
+        MapPoint* start;  // both ends, or none
+        MapPoint* end;
+        int16_t cwSide, ccwSide, cwOwner, ccwOwner;
+    };
+    // Where the stored indexes of one chunk's records point, and the tables
+    // that link sides (one entry per line, one per side), for a loop to keep
+    // at hand.
     struct Links {
         Places<MapPoint>::Targets point;
         Places<MapLine>::Targets line;
         Places<MapSide>::Targets side;
         Places<MapPolygon>::Targets polygon;
+        LineFaces* faces;
+        int* firstLine;
     };
-    Links Targets() const { return {points_.Link(), lines_.Link(), sides_.Link(), polygons_.Link()}; }
+    Links Targets() {
+        return {points_.Link(), lines_.Link(), sides_.Link(), polygons_.Link(), faces_.data(), firstLine_.data()};
+    }
 
     // Number of whole records in a chunk body; reports bytes that make none.
     size_t Records(const RawChunk& h, const ByteReader& body, size_t recordSize) {
@@ -360,8 +373,7 @@ private:
     // starts as made (unlinked, in the current layer), not as a copy of that
     // record.
     template <class T>
-    T& Fresh(Places<T>& places, std::vector<std::unique_ptr<T>>& list) {
-        const size_t i = list.size();
+    T& Fresh(Places<T>& places, std::vector<std::unique_ptr<T>>& list, size_t i) {
         T* e = ::new (places.Slot(i)) T();
         list.emplace_back(e);  // reserved by MakePlaces: no reallocation
         e->listPosition = int32_t(i);
@@ -371,8 +383,9 @@ private:
     void Points(const RawChunk& h, ByteReader& body, size_t size) {
         const size_t n = Records(h, body, size);
         const uint8_t* record = body.Here();
+        const size_t first = level_.points.size();
         for (size_t j = 0; j < n; ++j, record += size) {
-            const size_t i = level_.points.size();
+            const size_t i = first + j;
             MapPoint* p = ::new (points_.Slot(i)) MapPoint();
             level_.points.emplace_back(p);
             if (size == layout::kExtendedPointSize)
@@ -387,9 +400,10 @@ private:
         const size_t n = Records(h, body, layout::kLineSize);
         const Links to = Targets();
         const uint8_t* record = body.Here();
+        const size_t first = level_.lines.size();
         for (size_t j = 0; j < n; ++j, record += layout::kLineSize) {
-            const size_t i = level_.lines.size();
-            MapLine& l = Fresh(lines_, level_.lines);
+            const size_t i = first + j;
+            MapLine& l = Fresh(lines_, level_.lines, i);
             layout::ReadLineBytes(record, l);
             LinkLine(l, i, to);
         }
@@ -401,9 +415,10 @@ private:
         const size_t n = Records(h, body, layout::kSideSize);
         const Links to = Targets();
         const uint8_t* record = body.Here();
+        const size_t first = level_.sides.size();
         for (size_t j = 0; j < n; ++j, record += layout::kSideSize) {
-            const size_t k = level_.sides.size();
-            MapSide& s = Fresh(sides_, level_.sides);
+            const size_t k = first + j;
+            MapSide& s = Fresh(sides_, level_.sides, k);
             layout::ReadSideBytes(record, s);
             if (linesRead)
                 LinkSide(s, k, to);
@@ -416,9 +431,10 @@ private:
         const size_t n = Records(h, body, layout::kPolygonSize);
         const Links to = Targets();
         const uint8_t* record = body.Here();
+        const size_t first = level_.polygons.size();
         for (size_t j = 0; j < n; ++j, record += layout::kPolygonSize) {
-            const size_t i = level_.polygons.size();
-            MapPolygon& p = Fresh(polygons_, level_.polygons);
+            const size_t i = first + j;
+            MapPolygon& p = Fresh(polygons_, level_.polygons, i);
             layout::ReadPolygonBytes(record, p);
             LinkPolygon(p, i, to);
         }
@@ -451,17 +467,17 @@ private:
         if (l.cwPolygon && l.ccwPolygon && (l.flags & LineFlags::Solid)) solidBetween_.push_back(&l);
         // The first line that names each side, and what its sides need of it.
         for (int16_t s : {l.cwSideIndex, l.ccwSideIndex})
-            if (s >= 0 && size_t(s) < firstLine_.size() && firstLine_[size_t(s)] == NONE)
-                firstLine_[size_t(s)] = int(i);
-        faces_[i] = {start, end, l.cwSideIndex, l.ccwSideIndex, l.cwPolygonOwner, l.ccwPolygonOwner};
+            if (size_t(s) < to.side.count && to.firstLine[size_t(s)] == NONE) to.firstLine[size_t(s)] = int(i);
+        to.faces[i] = {start, end, l.cwSideIndex, l.ccwSideIndex, l.cwPolygonOwner, l.ccwPolygonOwner};
     }
 
     void LinkSide(MapSide& s, size_t k, const Links& to) {
-        MapLine* l = to.line(firstLine_[k]);
-        s.lineIndex = layout::ClampToI16(firstLine_[k]);
+        const int first = to.firstLine[k];
+        MapLine* l = to.line(first);
+        s.lineIndex = layout::ClampToI16(first);
         s.line = l;
         if (l) {
-            const LineFaces& f = faces_[size_t(firstLine_[k])];
+            const LineFaces& f = to.faces[size_t(first)];
             if (s.points.empty() && f.start) s.points = {f.start, f.end};
             // A side that both faces name (a damaged file) goes with the face
             // that has a polygon: a save turns that face clockwise, and the
@@ -683,13 +699,6 @@ private:
     Places<MapPolygon> polygons_;
     uint32_t lineChunks_ = 0;
     std::vector<int> firstLine_;
-    // Of each line, what the sides it names take from it, so that linking a
-    // side does not visit its line.
-    struct LineFaces {
-        MapPoint* start;  // both ends, or none
-        MapPoint* end;
-        int16_t cwSide, ccwSide, cwOwner, ccwOwner;
-    };
     std::vector<LineFaces> faces_;
     std::vector<size_t> unlinkedSides_;
     std::vector<int> platformPolygons_;
