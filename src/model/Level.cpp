@@ -25,18 +25,20 @@ int Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<MapElement>& e
 template <class T>
 void Sweep(std::vector<std::unique_ptr<T>>& list, ElementSweep& sweep) {
     // Each element is read once, at its start and at the word before it (the
-    // run it came from): ask for that a few ahead. The bounds are taken once:
-    // read from the list, they would be loaded again after every store that
-    // empties an entry.
+    // run it came from): ask for that a few ahead, in a loop of its own up to
+    // the last few. The bounds are taken once: read from the list, they would
+    // be loaded again after every store that empties an entry.
     constexpr size_t kAhead = 8;
     std::unique_ptr<T>* const entries = list.data();
     const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            __builtin_prefetch(
-                reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(entries[i + kAhead].get()) - sizeof(void*)));
+    const size_t asked = n > kAhead ? n - kAhead : 0;
+    size_t i = 0;
+    for (; i < asked; ++i) {
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(entries[i + kAhead].get()) - sizeof(void*)));
         sweep.Delete(entries[i].release());
     }
+    for (; i < n; ++i) sweep.Delete(entries[i].release());
     list.clear();
 }
 
