@@ -34,8 +34,8 @@ void Sweep(std::vector<std::unique_ptr<T>>& list, ElementSweep& sweep) {
     const size_t asked = n > kAhead ? n - kAhead : 0;
     size_t i = 0;
     for (; i < asked; ++i) {
-        __builtin_prefetch(
-            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(entries[i + kAhead].get()) - sizeof(void*)));
+        __builtin_prefetch(reinterpret_cast<const void*>(
+            reinterpret_cast<uintptr_t>(entries[i + kAhead].get()) - sizeof(void*)));
         sweep.Delete(entries[i].release());
     }
     for (; i < n; ++i) sweep.Delete(entries[i].release());

@@ -126,7 +126,8 @@ public:
         size_t count;
         T* operator()(int index) const {
             if (size_t(index) >= count) return nullptr;  // a negative index too
-            return static_cast<T*>(base ? static_cast<void*>(base + size_t(index) * kStep) : each[size_t(index)]);
+            return static_cast<T*>(base ? static_cast<void*>(base + size_t(index) * kStep)
+                                        : each[size_t(index)]);
         }
     };
     Targets Link() const { return {base_, each_.data(), count_}; }
@@ -275,7 +276,8 @@ private:
         int* firstLine;
     };
     Links Targets() {
-        return {points_.Link(), lines_.Link(), sides_.Link(), polygons_.Link(), faces_.data(), firstLine_.data()};
+        return {points_.Link(),   lines_.Link(), sides_.Link(),
+                polygons_.Link(), faces_.data(), firstLine_.data()};
     }
 
     // Number of whole records in a chunk body; reports bytes that make none.
@@ -467,7 +469,8 @@ private:
         if (l.cwPolygon && l.ccwPolygon && (l.flags & LineFlags::Solid)) solidBetween_.push_back(&l);
         // The first line that names each side, and what its sides need of it.
         for (int16_t s : {l.cwSideIndex, l.ccwSideIndex})
-            if (size_t(s) < to.side.count && to.firstLine[size_t(s)] == NONE) to.firstLine[size_t(s)] = int(i);
+            if (size_t(s) < to.side.count && to.firstLine[size_t(s)] == NONE)
+                to.firstLine[size_t(s)] = int(i);
         to.faces[i] = {start, end, l.cwSideIndex, l.ccwSideIndex, l.cwPolygonOwner, l.ccwPolygonOwner};
     }
 
