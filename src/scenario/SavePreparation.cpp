@@ -113,10 +113,11 @@ const MapPolygon* Across(const MapLine& line, const MapPolygon* own) {
 }
 
 // Whether the preparation of the side's line gave it its zone: a line of the
-// level prepares the sides on its faces that name it.
-bool ZoneFromLine(const SavePositions& pos, const MapSide& side) {
+// level (one with an index) prepares the sides on its faces that name it.
+template <class Indexes>
+bool ZoneFromLine(const MapSide& side, const Indexes& index) {
     const MapLine* line = side.line;
-    return line && (line->cwSide == &side || line->ccwSide == &side) && pos.Of(line) != NONE;
+    return line && (line->cwSide == &side || line->ccwSide == &side) && index(line) != NONE;
 }
 
 }  // namespace
@@ -331,8 +332,8 @@ void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapPolygon
 namespace {
 
 template <class Indexes>
-void PrepareSide(const SavePositions& pos, MapSide& side, const Indexes& index) {
-    if (!ZoneFromLine(pos, side)) ComputeExclusionZone(side);
+void PrepareSide(MapSide& side, const Indexes& index) {
+    if (!ZoneFromLine(side, index)) ComputeExclusionZone(side);
     side.polygonIndex = index(side.polygon);
     side.lineIndex = index(side.line);
 
@@ -373,12 +374,12 @@ void PrepareSide(const SavePositions& pos, MapSide& side, const Indexes& index) 
 }  // namespace
 
 void PrepareRecord(SaveContext& ctx, MapSide& side) {
-    WithIndexes(ctx.positions, [&](const auto& index) { PrepareSide(ctx.positions, side, index); });
+    WithIndexes(ctx.positions, [&](const auto& index) { PrepareSide(side, index); });
 }
 
 void PrepareRecords(SaveContext& ctx, std::span<const std::unique_ptr<MapSide>> sides) {
     WithIndexes(ctx.positions, [&](const auto& index) {
-        for (const auto& s : sides) PrepareSide(ctx.positions, *s, index);
+        for (const auto& s : sides) PrepareSide(*s, index);
     });
 }
 
