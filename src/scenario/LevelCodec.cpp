@@ -442,24 +442,20 @@ private:
         }
     }
 
+    // The elements linked here are fresh: they list no points yet.
     void LinkLine(MapLine& l, size_t i, const Links& to) {
         // The ends as set here, not read back from the list just written
         // (which would wait for those writes to land).
         MapPoint* start = nullptr;
         MapPoint* end = nullptr;
-        if (l.points.empty()) {
-            MapPoint* a = to.point(l.endpointIndexes[0]);
-            MapPoint* b = to.point(l.endpointIndexes[1]);
-            if (a && b) {
-                l.points = {a, b};
-                start = a;
-                end = b;
-            } else {
-                badLineEnds_->Add(i);
-            }
-        } else if (l.points.size() == 2) {
-            start = l.points[0];
-            end = l.points[1];
+        MapPoint* a = to.point(l.endpointIndexes[0]);
+        MapPoint* b = to.point(l.endpointIndexes[1]);
+        if (a && b) {
+            l.points = {a, b};
+            start = a;
+            end = b;
+        } else {
+            badLineEnds_->Add(i);
         }
         l.cwPolygon = to.polygon(l.cwPolygonOwner);
         l.ccwPolygon = to.polygon(l.ccwPolygonOwner);
@@ -481,7 +477,7 @@ private:
         s.line = l;
         if (l) {
             const LineFaces& f = to.faces[size_t(first)];
-            if (s.points.empty() && f.start) s.points = {f.start, f.end};
+            if (f.start) s.points = {f.start, f.end};
             // A side that both faces name (a damaged file) goes with the face
             // that has a polygon: a save turns that face clockwise, and the
             // side must name the same polygon when the save is read back.
@@ -498,18 +494,16 @@ private:
             badVertexCount_->Add(i);
             n = std::clamp(n, 0, kMaxPolygonVertices);
         }
-        if (p.points.empty()) {
-            MapPoint* vertices[kMaxPolygonVertices];
-            bool all = true;
-            for (int k = 0; k < n; ++k) {
-                vertices[k] = to.point(p.endpointIndexes[k]);
-                all = all && vertices[k];
-            }
-            if (all)
-                p.points.assign(vertices, vertices + n);
-            else
-                badVertex_->Add(i);
+        MapPoint* vertices[kMaxPolygonVertices];
+        bool all = true;
+        for (int k = 0; k < n; ++k) {
+            vertices[k] = to.point(p.endpointIndexes[k]);
+            all = all && vertices[k];
         }
+        if (all)
+            p.points.assign(vertices, vertices + n);
+        else
+            badVertex_->Add(i);
         for (int k = 0; k < n; ++k) {
             p.lines[k] = to.line(p.lineIndexes[k]);
             p.sides[k] = to.side(p.sideIndexes[k]);
