@@ -24,12 +24,13 @@ LoadedPairing PairPlatformsAsLoaded(Level& level) {
 
 LoadedPairing PairPlatformsAsLoaded(Level& level, std::span<const int> platformPolygons) {
     LoadedPairing found;
-    std::unordered_map<int16_t, Platform*> firstNaming;
-    std::unordered_map<const Platform*, int16_t> position;
+    // The position of the first record naming each polygon, by the polygon's
+    // position (-1 for none): a table rather than a map, since every load pairs.
+    std::vector<int> firstNaming(level.platforms.empty() ? 0 : level.polygons.size(), -1);
     for (size_t i = 0; i < level.platforms.size(); ++i) {
         Platform* p = level.platforms[i].get();
-        firstNaming.try_emplace(p->polygonIndex, p);
-        position.emplace(p, AsIndex(i));
+        const size_t named = size_t(p->polygonIndex);  // a negative index is out of the table too
+        if (named < firstNaming.size() && firstNaming[named] < 0) firstNaming[named] = int(i);
         p->polygon = nullptr;
     }
     auto pair = [](MapPolygon& q, Platform& p) {
@@ -38,11 +39,10 @@ LoadedPairing PairPlatformsAsLoaded(Level& level, std::span<const int> platformP
     };
     for (int i : platformPolygons) {
         MapPolygon& q = *level.polygons[size_t(i)];
-        if (i > INT16_MAX) continue;
-        auto it = firstNaming.find(int16_t(i));
-        if (it == firstNaming.end()) continue;
-        if (q.permutation != position[it->second]) found.stalePermutation.push_back(i);
-        pair(q, *it->second);
+        if (size_t(i) >= firstNaming.size() || firstNaming[size_t(i)] < 0) continue;
+        const size_t first = size_t(firstNaming[size_t(i)]);
+        if (q.permutation != AsIndex(first)) found.stalePermutation.push_back(i);
+        pair(q, *level.platforms[first]);
     }
     for (int i : platformPolygons) {
         MapPolygon& q = *level.polygons[size_t(i)];
@@ -57,10 +57,11 @@ LoadedPairing PairPlatformsAsLoaded(Level& level, std::span<const int> platformP
             found.withoutPlatform.push_back(i);
         }
     }
-    for (int i : platformPolygons) {
-        MapPolygon& q = *level.polygons[size_t(i)];
-        q.permutation = q.platform ? position[q.platform] : int16_t(NONE);
-    }
+    // A polygon and a record pair at most once each: the permutation of each
+    // paired polygon is its record's position.
+    for (int i : platformPolygons) level.polygons[size_t(i)]->permutation = int16_t(NONE);
+    for (size_t i = 0; i < level.platforms.size(); ++i)
+        if (MapPolygon* q = level.platforms[i]->polygon) q->permutation = AsIndex(i);
     return found;
 }
 
