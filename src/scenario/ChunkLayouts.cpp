@@ -292,13 +292,9 @@ void ReadWhole(const uint8_t* bytes, R& record, const Tuple& layout) {
     ReadFields(c, record, layout);
 }
 
+// Into `out`, which has room for the whole record.
 template <class Tuple, class R>
-void WriteRecord(ByteWriter& w, const R& record, const Tuple& layout) {
-    if (w.Endianness() != Endian::Big) {
-        WriteFields(w, record, layout);
-        return;
-    }
-    uint8_t* out = w.Append(kLayoutBytes<Tuple>);
+void WriteWhole(uint8_t* out, const R& record, const Tuple& layout) {
     if constexpr (kSwapPlan<Tuple>.bulk) {
         if (const ptrdiff_t at = FileOrderOffset<R, Tuple>(); at >= 0) {
             SwapCopy<Tuple>(reinterpret_cast<const uint8_t*>(&record) + at, out);
@@ -307,6 +303,30 @@ void WriteRecord(ByteWriter& w, const R& record, const Tuple& layout) {
     }
     RecordCursor c{out, nullptr};
     WriteFields(c, record, layout);
+}
+
+template <class Tuple, class R>
+void WriteRecord(ByteWriter& w, const R& record, const Tuple& layout) {
+    if (w.Endianness() != Endian::Big) {
+        WriteFields(w, record, layout);
+        return;
+    }
+    WriteWhole(w.Append(kLayoutBytes<Tuple>), record, layout);
+}
+
+// The records of consecutive elements, with room taken once for all.
+template <class Tuple, class R>
+void WriteAll(ByteWriter& w, std::span<const std::unique_ptr<R>> list, const Tuple& layout) {
+    if (w.Endianness() != Endian::Big) {
+        for (const auto& e : list) WriteFields(w, *e, layout);
+        return;
+    }
+    constexpr size_t bytes = kLayoutBytes<Tuple>;
+    uint8_t* out = w.Append(list.size() * bytes);
+    for (const auto& e : list) {
+        WriteWhole(out, *e, layout);
+        out += bytes;
+    }
 }
 
 // Most chunks store a record's fields in table order.
@@ -357,63 +377,28 @@ void ReadPoint(ByteReader& r, MapPoint& p) {
 [[gnu::flatten]] void WritePoint(ByteWriter& w, const MapPoint& p) {
     WriteRecord(w, p, kPointLayout);
 }
-namespace {
-
-template <class R>
-void WriteAll(ByteWriter& w, std::span<const std::unique_ptr<R>> list) {
-    constexpr const auto& layout = Table<R>::fields;
-    using Tuple = std::decay_t<decltype(layout)>;
-    if (w.Endianness() != Endian::Big) {
-        for (const auto& e : list) WriteFields(w, *e, layout);
-        return;
-    }
-    constexpr size_t bytes = kLayoutBytes<Tuple>;
-    uint8_t* out = w.Append(list.size() * bytes);
-    if constexpr (kSwapPlan<Tuple>.bulk) {
-        if (const ptrdiff_t at = FileOrderOffset<R, Tuple>(); at >= 0) {
-            for (const auto& e : list) {
-                SwapCopy<Tuple>(reinterpret_cast<const uint8_t*>(e.get()) + at, out);
-                out += bytes;
-            }
-            return;
-        }
-    }
-    RecordCursor c{out, nullptr};
-    for (const auto& e : list) WriteFields(c, *e, layout);
-}
-
-}  // namespace
-
 [[gnu::flatten]] void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapLine>> lines) {
-    WriteAll(w, lines);
+    WriteAll(w, lines, Table<MapLine>::fields);
 }
 [[gnu::flatten]] void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapSide>> sides) {
-    WriteAll(w, sides);
+    WriteAll(w, sides, Table<MapSide>::fields);
 }
 [[gnu::flatten]] void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapPolygon>> polygons) {
-    WriteAll(w, polygons);
+    WriteAll(w, polygons, Table<MapPolygon>::fields);
 }
 void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<MapObject>> objects) {
-    WriteAll(w, objects);
+    WriteAll(w, objects, Table<MapObject>::fields);
 }
 void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<Annotation>> annotations) {
-    WriteAll(w, annotations);
+    WriteAll(w, annotations, Table<Annotation>::fields);
 }
 void WriteRecords(ByteWriter& w, std::span<const std::unique_ptr<Platform>> platforms) {
-    WriteAll(w, platforms);
+    WriteAll(w, platforms, Table<Platform>::fields);
 }
 
 void WritePoints(ByteWriter& w, const std::vector<std::unique_ptr<MapPoint>>& points, bool extended) {
-    if (w.Endianness() != Endian::Big) {
-        for (const auto& p : points)
-            extended ? WriteFields(w, *p, kExtendedPointLayout) : WriteFields(w, *p, kPointLayout);
-        return;
-    }
-    auto all = [&](const auto& layout) {
-        RecordCursor c{w.Append(points.size() * kLayoutBytes<std::decay_t<decltype(layout)>>), nullptr};
-        for (const auto& p : points) WriteFields(c, *p, layout);
-    };
-    extended ? all(kExtendedPointLayout) : all(kPointLayout);
+    const std::span<const std::unique_ptr<MapPoint>> all(points);
+    extended ? WriteAll(w, all, kExtendedPointLayout) : WriteAll(w, all, kPointLayout);
 }
 void ReadExtendedPoint(ByteReader& r, MapPoint& p) {
     ReadRecord(r, p, kExtendedPointLayout);
